@@ -1,0 +1,1 @@
+#include "console/note_queue.h"

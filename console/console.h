@@ -1,0 +1,50 @@
+#pragma once
+
+#include "console/console_sync.h"
+#include "console/keyboard.h"
+#include "console/music_player.h"
+#include "console/note_queue.h"
+#include "console/pacer.h"
+#include "console/stops.h"
+#include "console/text_screen.h"
+#include "host/platform.h"
+
+namespace brimmel {
+
+// Everything the game calls: the text screen, the keyboard and line input,
+// the music player and its note queue. One instance for the whole run, wired
+// to one host's platform.
+class Console final : private Stops {
+ public:
+  explicit Console(const Platform& platform);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  TextScreen& screen() { return screen_; }
+  Keyboard& keyboard() { return keyboard_; }
+  MusicPlayer& music() { return music_; }
+  NoteQueue& noteQueue() { return noteQueue_; }
+  ConsoleSync& sync() { return sync_; }
+
+  // The local time of day, for seeding the random numbers.
+  LocalTime timeOfDay() { return platform_.localTime.timeOfDay(); }
+
+  // Where the host's key source delivers key presses.
+  KeySink& keySink() { return keyboard_; }
+
+  [[noreturn]] void endProgram() override;
+
+ private:
+  [[noreturn]] void errorStop(std::string_view where) override;
+  [[noreturn]] void breakStop() override;
+  [[noreturn]] void closingSteps();
+
+  Platform platform_;
+  ConsoleSync sync_;
+  NoteQueue noteQueue_;
+  TextScreen screen_;
+  Keyboard keyboard_;
+  MusicPlayer music_;
+};
+
+}  // namespace brimmel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "host/clock.h"
+
+namespace brimmel {
+
+// The state that the game thread shares with the clock's and the keyboard's
+// threads is guarded by this one lock; the game thread blocks here, and only
+// here, until one of them has changed it.
+class ConsoleSync {
+ public:
+  explicit ConsoleSync(Clock& clock) : clock_(clock) {}
+
+  Clock& clock() { return clock_; }
+  std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
+
+  // Called, without the lock, each time the game is about to block: shows
+  // the screen as the game left it.
+  void setPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
+
+  enum class WaitEnd { ready, breakPending, deadline };
+  enum class BreakPolicy { ignore, honour };
+
+  // Game thread, with `lock` held: returns at once when ready() holds;
+  // otherwise shows the screen and blocks until ready() holds, a stop request
+  // is pending (BreakPolicy::honour) or the clock reaches `deadline`.
+  // ready() is tested under the lock after every change that the other
+  // threads announce, so no state is missed however late the thread wakes.
+  template <class Ready>
+  WaitEnd waitUntil(std::unique_lock<std::mutex>& lock, Ready&& ready, BreakPolicy policy,
+                    Nanos deadline = kNoDeadline) {
+    bool presented = false;
+    for (;;) {
+      if (ready()) return WaitEnd::ready;
+      if (policy == BreakPolicy::honour && breakPending_) return WaitEnd::breakPending;
+      if (clock_.now() >= deadline) return WaitEnd::deadline;
+      if (!presented) {
+        presented = true;
+        lock.unlock();
+        present();
+        lock.lock();
+        continue;
+      }
+      clock_.wait(lock, deadline);
+    }
+  }
+
+  // Any thread, after changing shared state under the lock.
+  void notify() { clock_.notify(); }
+
+  // The Ctrl-Break stop request; guarded by the lock.
+  void requestBreak() { breakPending_ = true; }
+  bool breakPending() const { return breakPending_; }
+
+  void present() {
+    if (presenter_) presenter_();
+  }
+
+ private:
+  Clock& clock_;
+  std::mutex mutex_;
+  std::function<void()> presenter_;
+  bool breakPending_ = false;
+};
+
+}  // namespace brimmel

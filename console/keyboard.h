@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/console_sync.h"
+#include "host/key_sink.h"
+#include "host/sound.h"
+
+namespace brimmel {
+
+class Stops;
+class TextScreen;
+
+// The pending-key queue, fed by the host's key source from its own thread,
+// and the game's three kinds of input: pollKey, waitForKey and readLine.
+class Keyboard : public KeySink {
+ public:
+  // Keys beyond this many pending are dropped.
+  static constexpr int kQueueCapacity = 1024;
+
+  Keyboard(ConsoleSync& sync, TextScreen& screen, Bell& bell, Stops& stops);
+
+  // "" when nothing is pending; otherwise the oldest key: one character, or
+  // code 0 and the scan code.
+  std::string pollKey();
+
+  // Returns at the first key press after the call; takes nothing.
+  void waitForKey();
+
+  // Blocks until a key is pending; takes nothing. For a loop whose passes
+  // change nothing until a key arrives, so that it need not spin.
+  void waitForPendingKey();
+
+  // The line editor: "? ", the edit, the answer (see line_input.cpp).
+  std::string readLine();
+
+  [[noreturn]] void endProgram();
+
+  // Empties the pending-key queue.
+  void discardPending();
+
+  // Waits for one key press and takes it; for the closing steps of a stop.
+  void waitForAnyKeyPress();
+
+  // KeySink, any thread.
+  void keyPressed(KeyPress key) override;
+  void keyDownOnly() override;
+  void breakPressed() override;
+
+ private:
+  friend class LineInput;
+
+  // Blocks for the next key and takes it; false when a stop request came
+  // first.
+  bool takeKeyWaiting(KeyPress& key);
+  bool takeKeyLocked(KeyPress& key);
+  bool pendingLocked() const { return size_ > 0; }
+
+  ConsoleSync& sync_;
+  TextScreen& screen_;
+  Bell& bell_;
+  Stops& stops_;
+  // Guarded by the console lock.
+  std::array<KeyPress, kQueueCapacity> ring_{};
+  int head_ = 0;
+  int size_ = 0;
+  std::uint64_t keyDowns_ = 0;
+};
+
+}  // namespace brimmel

@@ -1,0 +1,1 @@
+#include "console/music_player.h"

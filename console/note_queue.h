@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "console/console_sync.h"
+#include "host/clock.h"
+#include "host/sound.h"
+
+namespace brimmel {
+
+// One timed sound: a note's sound part, a pause or a tone (counted), or the
+// silent gap after a note (not counted).
+struct QueueEntry {
+  bool counted = true;
+  std::uint16_t periods = 1;    // 1 to 65,535
+  std::uint16_t frequency = 0;  // whole hertz; 0 is silence
+  bool operator==(const QueueEntry&) const = default;
+};
+
+// The 38-entry note queue and the player that works it off, one playerStep
+// per period of the clock, on the tone generator. The game thread appends and
+// waits; the clock's thread steps.
+class NoteQueue : public PeriodStepper {
+ public:
+  static constexpr int kCapacity = 38;
+
+  NoteQueue(ConsoleSync& sync, ToneGenerator& toneGenerator);
+
+  // Appends `entry`, first waiting for room while 38 entries wait (starting
+  // the player if needed). Returns false, without appending, when
+  // `honourBreak` is set and a stop request ended that wait.
+  [[nodiscard]] bool appendEntry(const QueueEntry& entry, bool honourBreak);
+
+  // Sets `running`; the first step follows one period later.
+  void startPlayer();
+
+  // Busy while 2 or more counted entries wait or 2 or more periods are left
+  // of the entry now playing.
+  bool isBusy() const;
+
+  // Returns in the first period in which the player is not busy. Returns
+  // false when a pending stop request ended the wait instead.
+  [[nodiscard]] bool waitWhileBusy();
+
+  // Silence, empty queue, player stopped.
+  void stopAllSound();
+
+  void playerStep(Nanos stepTime) override;
+
+  // For tests and measurements.
+  int entriesWaiting() const;
+  bool running() const;
+
+ private:
+  ConsoleSync& sync_;
+  ToneGenerator& toneGenerator_;
+  std::array<QueueEntry, kCapacity> ring_{};
+  int head_ = 0;
+  int size_ = 0;
+  std::atomic<std::uint16_t> countedWaiting_{0};
+  std::atomic<std::uint16_t> periodsLeft_{0};
+  bool running_ = false;
+  std::uint64_t stepsTaken_ = 0;      // every step the player has made
+  std::uint64_t idleStepsSeen_ = 0;   // steps that ended with the player not busy
+};
+
+}  // namespace brimmel

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes sure the build's tools and libraries are on this machine. Installs the
+# missing Debian packages with apt-get (as root, or through sudo), or stops
+# with one line that names them.
+set -euo pipefail
+
+missing=()
+need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need_pc() { pkg-config --exists "$1" 2>/dev/null || missing+=("$2"); }
+need_file() { [ -e "$1" ] || missing+=("$2"); }
+
+need_cmd cmake cmake
+need_cmd ninja ninja-build
+need_cmd g++ g++
+need_cmd pkg-config pkg-config
+need_cmd tmux tmux
+need_file /usr/include/gtest/gtest.h libgtest-dev
+need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+if command -v pkg-config >/dev/null 2>&1; then
+  need_pc ncursesw libncurses-dev
+  need_pc sdl2 libsdl2-dev
+else
+  missing+=(libncurses-dev libsdl2-dev)
+fi
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "brimmel needs these packages: sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "brimmel needs these packages (Debian names): ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing ${missing[*]} ..." >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq >/dev/null
+"${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
