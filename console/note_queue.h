@@ -62,8 +62,12 @@ class NoteQueue : public PeriodStepper {
   std::atomic<std::uint16_t> countedWaiting_{0};
   std::atomic<std::uint16_t> periodsLeft_{0};
   bool running_ = false;
-  std::uint64_t stepsTaken_ = 0;      // every step the player has made
-  std::uint64_t idleStepsSeen_ = 0;   // steps that ended with the player not busy
+  Nanos startedAt_ = 0;             // when the player last started
+  std::uint64_t notBusySteps_ = 0;  // steps that ended with the player not busy
+
+  // With the console lock held.
+  void startLocked();
+  void stopLocked();
 };
 
 }  // namespace brimmel
