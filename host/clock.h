@@ -10,6 +10,9 @@ namespace brimmel {
 using Nanos = std::int64_t;
 inline constexpr Nanos kNoDeadline = std::numeric_limits<Nanos>::max();
 
+// Wide enough for period and sample arithmetic over any run.
+__extension__ typedef __int128 WideInt;
+
 // The player's period is 2,048 cycles of a 1,193,180 Hz timer, about 1.7164 ms.
 inline constexpr std::int64_t kTimerHz = 1'193'180;
 inline constexpr std::int64_t kTimerCyclesPerPeriod = 2'048;
@@ -17,7 +20,7 @@ inline constexpr std::int64_t kTimerCyclesPerPeriod = 2'048;
 // The time of the end of `periods` periods counted from 0, rounded down to a
 // nanosecond; exact integer arithmetic, so step n never drifts.
 inline constexpr Nanos periodsToNanos(std::int64_t periods) {
-  return static_cast<Nanos>(static_cast<__int128>(periods) * kTimerCyclesPerPeriod *
+  return static_cast<Nanos>(static_cast<WideInt>(periods) * kTimerCyclesPerPeriod *
                             1'000'000'000 / kTimerHz);
 }
 

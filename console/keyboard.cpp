@@ -1,0 +1,96 @@
+#include "console/keyboard.h"
+
+#include "console/stops.h"
+#include "console/text_screen.h"
+
+namespace brimmel {
+
+Keyboard::Keyboard(ConsoleSync& sync, TextScreen& screen, Bell& bell, Stops& stops)
+    : sync_(sync), screen_(screen), bell_(bell), stops_(stops) {}
+
+std::string Keyboard::pollKey() {
+  KeyPress key;
+  {
+    auto lock = sync_.lock();
+    if (!takeKeyLocked(key)) return "";
+  }
+  if (key.code != 0) return std::string(1, static_cast<char>(key.code));
+  return std::string{'\0', static_cast<char>(key.scanCode)};
+}
+
+void Keyboard::waitForKey() {
+  auto lock = sync_.lock();
+  const std::uint64_t before = keyDowns_;
+  sync_.waitUntil(lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
+}
+
+void Keyboard::waitForPendingKey() {
+  auto lock = sync_.lock();
+  sync_.waitUntil(lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::ignore);
+}
+
+void Keyboard::waitForAnyKeyPress() {
+  auto lock = sync_.lock();
+  const std::uint64_t before = keyDowns_;
+  sync_.waitUntil(lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
+  KeyPress taken;
+  takeKeyLocked(taken);
+}
+
+void Keyboard::endProgram() {
+  stops_.endProgram();
+  __builtin_unreachable();  // a virtual call's [[noreturn]] does not reach the caller
+}
+
+void Keyboard::discardPending() {
+  auto lock = sync_.lock();
+  head_ = 0;
+  size_ = 0;
+}
+
+bool Keyboard::takeKeyLocked(KeyPress& key) {
+  if (size_ == 0) return false;
+  key = ring_[head_];
+  head_ = (head_ + 1) % kQueueCapacity;
+  --size_;
+  return true;
+}
+
+bool Keyboard::takeKeyWaiting(KeyPress& key) {
+  auto lock = sync_.lock();
+  const auto end =
+      sync_.waitUntil(lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::honour);
+  if (end != ConsoleSync::WaitEnd::ready) return false;
+  return takeKeyLocked(key);
+}
+
+void Keyboard::keyPressed(KeyPress key) {
+  {
+    auto lock = sync_.lock();
+    ++keyDowns_;
+    if (size_ < kQueueCapacity) {
+      ring_[(head_ + size_) % kQueueCapacity] = key;
+      ++size_;
+    }
+  }
+  sync_.notify();
+}
+
+void Keyboard::keyDownOnly() {
+  {
+    auto lock = sync_.lock();
+    ++keyDowns_;
+  }
+  sync_.notify();
+}
+
+void Keyboard::breakPressed() {
+  {
+    auto lock = sync_.lock();
+    ++keyDowns_;
+    sync_.requestBreak();
+  }
+  sync_.notify();
+}
+
+}  // namespace brimmel
