@@ -15,7 +15,7 @@ struct VirtualConsole {
 
   VirtualConsole() { host.connect(console.keySink()); }
 
-  const ScreenImage& screen() const { return const_cast<Console&>(console).screen().image(); }
+  const ScreenImage& screen() { return console.screen().image(); }
 };
 
 // The characters of one row of a picture, as bytes (code page 437 codes).
