@@ -17,6 +17,12 @@ bool isLetter(int c) {
   return c >= 'A' && c <= 'Z';
 }
 
+// A sharp or flat reaches only the five notes between the letters: E#, B#,
+// C- and F- would name another letter's note or leave the octave.
+bool isBlackKey(int semitone) {
+  return semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10;
+}
+
 // A number's digits, and whether a ";" ended them.
 struct Digits {
   int value = 0;
@@ -181,10 +187,11 @@ class Reader {
     int semitone = kSemitones[letter - 'A'];
     if (skip('#') || skip('+')) {
       ++semitone;
+      if (!isBlackKey(semitone)) return false;
     } else if (skip('-')) {
       --semitone;
+      if (!isBlackKey(semitone)) return false;
     }
-    if (semitone < 0 || semitone > 11) return false;
     const auto length = readLength();
     if (!length) return false;
     return sound(noteFrequency(settings_.octave, semitone), *length);
