@@ -1,0 +1,239 @@
+// The pending-key queue, waitForKey, readLine and the stops, on the virtual
+// host.
+#include <gtest/gtest.h>
+
+#include "tests/virtual_console.h"
+
+namespace brimmel {
+namespace {
+
+using testing::rowTrimmed;
+using testing::VirtualConsole;
+
+constexpr Nanos kMs = 1'000'000;
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  Keyboard& keyboard() { return vc.console.keyboard(); }
+  TextScreen& screen() { return vc.console.screen(); }
+  // The row the edit is on after Enter.
+  std::string row(int r) { return rowTrimmed(vc.screen(), r); }
+
+  VirtualConsole vc;
+};
+
+TEST_F(KeyboardTest, PollKeyGivesPendingKeysOldestFirst) {
+  EXPECT_EQ(keyboard().pollKey(), "");
+  vc.host.type("4\x1b");
+  vc.host.press(scanKey(72));
+  keyboard().waitForPendingKey();
+  EXPECT_EQ(keyboard().pollKey(), "4");
+  EXPECT_EQ(keyboard().pollKey(), "\x1b");
+  EXPECT_EQ(keyboard().pollKey(), std::string({'\0', '\x48'}));
+  EXPECT_EQ(keyboard().pollKey(), "");
+}
+
+TEST_F(KeyboardTest, WaitForKeyNeedsAPressAfterItBegins) {
+  vc.host.typeAt(0, "a");
+  vc.host.typeAt(10 * kMs, "b");
+  keyboard().waitForPendingKey();  // "a" is pending before the wait begins
+  keyboard().waitForKey();
+  EXPECT_EQ(vc.host.now(), 10 * kMs);
+  EXPECT_EQ(keyboard().pollKey(), "a");
+  EXPECT_EQ(keyboard().pollKey(), "b");
+}
+
+TEST_F(KeyboardTest, WaitForKeyEndedByShiftLeavesNothingPending) {
+  vc.host.keyDownOnlyAt(5 * kMs);
+  keyboard().waitForKey();
+  EXPECT_EQ(vc.host.now(), 5 * kMs);
+  EXPECT_EQ(keyboard().pollKey(), "");
+}
+
+TEST_F(KeyboardTest, WaitForKeyWithNothingToComeStalls) {
+  EXPECT_THROW(keyboard().waitForKey(), SimulationStalled);
+}
+
+TEST_F(KeyboardTest, KeysTypedBeforeReadLineAreItsInput) {
+  vc.host.type("x\rrest");
+  keyboard().waitForPendingKey();
+  EXPECT_EQ(keyboard().pollKey(), "x");
+  EXPECT_EQ(keyboard().readLine(), "");  // the Enter behind "x"
+  EXPECT_EQ(keyboard().pollKey(), "r");
+}
+
+struct ReadLineCase {
+  const char* name;
+  const char* typed;
+  const char* answer;
+};
+
+class ReadLineAnswers : public KeyboardTest, public ::testing::WithParamInterface<ReadLineCase> {};
+
+TEST_P(ReadLineAnswers, ReturnTheAnswer) {
+  vc.host.type(GetParam().typed);
+  EXPECT_EQ(keyboard().readLine(), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, ReadLineAnswers,
+    ::testing::Values(ReadLineCase{"Letter", "d\r", "d"},
+                      ReadLineCase{"BlanksAround", "   d  \r", "d"},
+                      ReadLineCase{"OnlyEnter", "\r", ""},
+                      ReadLineCase{"QuotedWithComma", "\"Y, N\"\r", "Y, N"},
+                      ReadLineCase{"CommaAsksAgain", "Y,N\rn\r", "n"},
+                      ReadLineCase{"EditedBeforeEnter", "abd\x08" "c\r", "abc"},
+                      ReadLineCase{"EscStartsOver", "wrong\x1bright\r", "right"},
+                      ReadLineCase{"CaseKept", "YeS\r", "YeS"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, ReadLineShowsPromptAndAnswerThenEndsTheLine) {
+  screen().moveCursor(15, 1);
+  vc.host.type("  d \r");
+  keyboard().readLine();
+  EXPECT_EQ(row(15), "?   d");
+  EXPECT_EQ(screen().cursorRow(), 16);
+  EXPECT_EQ(screen().cursorColumn(), 1);
+  EXPECT_EQ(vc.screen().cursorShape, CursorShape::hidden);
+}
+
+TEST_F(KeyboardTest, RedoFromStartLeavesTheRejectedLineAbove) {
+  screen().moveCursor(16, 1);
+  screen().printText("keep", PrintEnding::none);
+  screen().moveCursor(15, 1);
+  vc.host.type("Y,N\rN\r");
+  EXPECT_EQ(keyboard().readLine(), "N");
+  EXPECT_EQ(row(15), "? Y,N");
+  EXPECT_EQ(row(16), "keep");
+  EXPECT_EQ(row(17), "Redo from start");
+  EXPECT_EQ(row(18), "? N");
+  EXPECT_EQ(screen().cursorRow(), 19);
+}
+
+TEST_F(KeyboardTest, EditsAreEchoedAndFreedCellsBlanked) {
+  screen().moveCursor(3, 1);
+  vc.host.type("abcdef");
+  vc.host.press(scanKey(71));   // Home
+  vc.host.press(scanKey(77));   // Right
+  vc.host.press(scanKey(117));  // Ctrl-End
+  vc.host.type("\r");
+  EXPECT_EQ(keyboard().readLine(), "a");
+  EXPECT_EQ(row(3), "? a");
+}
+
+TEST_F(KeyboardTest, RightArrowAtEndTypesASpace) {
+  vc.host.type("ab");
+  vc.host.press(scanKey(77));
+  vc.host.type("\"\r");
+  // The space is part of the line: a quote after it opens a quoted answer.
+  EXPECT_EQ(keyboard().readLine(), "ab \"");
+}
+
+TEST_F(KeyboardTest, LineStopsAt255WithBeeps) {
+  vc.host.type(std::string(300, 'x') + "\r");
+  EXPECT_EQ(keyboard().readLine(), std::string(255, 'x'));
+  EXPECT_EQ(vc.host.bellRings().size(), 45u);
+}
+
+TEST_F(KeyboardTest, LongLineWrapsAndScrollsTheEcho) {
+  screen().moveCursor(24, 1);
+  const std::string text = std::string(78, 'a') + std::string(10, 'b');
+  vc.host.type(text + "\r");
+  EXPECT_EQ(keyboard().readLine(), text);
+  // The second row of the line scrolled the print area once, and the line
+  // end after it, on row 24, once more.
+  EXPECT_EQ(row(22), "? " + std::string(78, 'a'));
+  EXPECT_EQ(row(23), std::string(10, 'b'));
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(screen().cursorRow(), 24);
+}
+
+TEST_F(KeyboardTest, CursorShapeFollowsInsertMode) {
+  std::vector<CursorShape> shapes;
+  vc.host.onShow([&](const ScreenImage& image) {
+    shapes.push_back(image.cursorShape);
+    return false;
+  });
+  vc.host.typeAt(1 * kMs, "a");
+  vc.host.pressAt(2 * kMs, scanKey(82));
+  vc.host.typeAt(3 * kMs, "\r");
+  keyboard().readLine();
+  ASSERT_GE(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0], CursorShape::underline);
+  EXPECT_EQ(shapes[1], CursorShape::underline);
+  EXPECT_EQ(shapes[2], CursorShape::halfBlock);
+}
+
+TEST_F(KeyboardTest, CtrlCInReadLineIsTheBreakStop) {
+  screen().moveCursor(5, 1);
+  vc.host.type("abc");
+  vc.host.press(scanKey(71));  // the cursor back at the start
+  vc.host.type("\x03zz");      // keys behind Ctrl-C are thrown away
+  vc.host.typeAt(2'000 * kMs, "q");
+  try {
+    keyboard().readLine();
+    FAIL() << "readLine returned";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, 0);
+  }
+  EXPECT_EQ(row(5), "? abc*Break*");
+  EXPECT_EQ(row(6), "Hit any key to return to system");
+  EXPECT_EQ(vc.host.now(), 2'000 * kMs);
+}
+
+TEST_F(KeyboardTest, CtrlBreakDuringReadLineIsTheBreakStop) {
+  vc.host.type("ab");
+  vc.host.breakAt(3 * kMs);
+  vc.host.typeAt(1'000 * kMs, "q");
+  EXPECT_THROW(keyboard().readLine(), ProgramEnded);
+  EXPECT_EQ(row(1), "? ab*Break*");
+  EXPECT_EQ(row(2), "Hit any key to return to system");
+}
+
+TEST_F(KeyboardTest, CtrlBreakDoesNotEnterTheQueue) {
+  vc.host.breakAt(0);
+  keyboard().waitForKey();
+  EXPECT_EQ(keyboard().pollKey(), "");
+}
+
+TEST_F(KeyboardTest, ErrorStopShowsTheMessageAndWaitsForAKey) {
+  screen().moveCursor(3, 1);
+  screen().printText("before", PrintEnding::none);
+  vc.host.typeAt(0, "k");                 // typed before the stop: thrown away
+  vc.host.typeAt(5'000 * kMs, "\r");
+  try {
+    screen().moveCursor(0, 5);
+    FAIL() << "moveCursor returned";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, 0);
+  }
+  EXPECT_EQ(row(3), "before");
+  EXPECT_EQ(row(4).rfind("Illegal function call", 0), 0u);
+  EXPECT_EQ(row(5), "");
+  EXPECT_EQ(row(6), "Hit any key to return to system");
+  EXPECT_EQ(screen().cursorRow(), 7);
+  EXPECT_EQ(vc.host.now(), 5'000 * kMs);
+}
+
+TEST_F(KeyboardTest, EndProgramStopsTheSoundAndKeepsThePicture) {
+  vc.console.music().playMusic("mbcdefgab");
+  screen().printText("last words", PrintEnding::none);
+  const Nanos before = vc.host.now();
+  EXPECT_THROW(keyboard().endProgram(), ProgramEnded);
+  ASSERT_FALSE(vc.host.tones().empty());
+  EXPECT_EQ(vc.host.tones().back(), (ToneChange{before, 0}));
+  EXPECT_FALSE(vc.console.noteQueue().running());
+  EXPECT_EQ(rowTrimmed(vc.host.lastShown(), 1), "last words");
+}
+
+TEST_F(KeyboardTest, StopRequestIsActedOnByTheNextMusicString) {
+  vc.host.breakAt(0);
+  keyboard().waitForKey();
+  EXPECT_EQ(keyboard().pollKey(), "");  // a poll loop does not act on it
+  vc.host.typeAt(1'000 * kMs, "q");
+  EXPECT_THROW(vc.console.music().playMusic("p21"), ProgramEnded);
+  EXPECT_EQ(row(1), "*Break*");
+}
+
+}  // namespace
+}  // namespace brimmel
