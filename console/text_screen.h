@@ -26,8 +26,8 @@ class TextScreen {
 
   void selectTextMode();
   void clearScreen();
-  void setColour(int foreground);          // 0-31; 16-31 blink; else error stop
-  void moveCursor(int row, int column);    // row 1-25, column 1-80; else error stop
+  void setColour(int foreground);        // 0-31; 16-31 blink; else error stop
+  void moveCursor(int row, int column);  // row 1-25, column 1-80; else error stop
   void printText(std::string_view text, PrintEnding ending);
   void printSpaces(int count);
   void printNumber(float value, PrintEnding ending);
@@ -48,6 +48,13 @@ class TextScreen {
  private:
   void settleStart();
   void scrollPrintArea();
+  void blankRow(int row);
+  void writeGlyph(std::uint8_t code);
+  void writeSpacesToTabStop();
+  void cursorRight();
+  void cursorLeft();
+  void setCursor(int row, int column);
+  void setCell(Cell& cell, Cell value);
   void applyEnding(PrintEnding ending);
   void fitOnRow(int length);
   void touch() { changed_ = true; }
