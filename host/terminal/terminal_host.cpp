@@ -1,1 +1,206 @@
-#include "host/display.h"
+#include "host/terminal/terminal_host.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "host/terminal/host_signals.h"
+#include "host/terminal/shell_picture.h"
+
+namespace brimmel {
+namespace {
+
+constexpr auto kFramePeriod = std::chrono::microseconds(1'000'000 / 60);
+
+bool terminalHungUp(const pollfd& input) {
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  // Readable with nothing to read: in raw mode that is only the end of the
+  // terminal, never a key.
+  int waiting = 0;
+  return (input.revents & POLLIN) != 0 && ioctl(input.fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
+void writeAll(int fd, const std::string& text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    written += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() : painter_(session_.palette()) {
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  signalFd_ = openHostSignalFd();
+  if (wakeFd_ < 0 || signalFd_ < 0) {
+    session_.leave();
+    std::fprintf(stderr, "brimmel: cannot set up the terminal's event handling\n");
+    std::exit(1);
+  }
+}
+
+TerminalHost::~TerminalHost() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake();
+    thread_.join();
+  }
+  session_.leave();
+  close(wakeFd_);
+  close(signalFd_);
+}
+
+void TerminalHost::show(const ScreenImage& image) {
+  {
+    std::lock_guard lock(mutex_);
+    if (image == latest_ && !dirty_) return;
+    latest_ = image;
+    if (dirty_) return;  // the terminal thread has a wake-up coming already
+    dirty_ = true;
+  }
+  wake();
+}
+
+void TerminalHost::wake() {
+  const std::uint64_t one = 1;
+  // Only fails when the counter is already huge, which wakes the thread too.
+  [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
+}
+
+void TerminalHost::start(KeySink& sink) {
+  sink_ = &sink;
+  thread_ = std::thread([this] { run(); });
+}
+
+void TerminalHost::finish() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake();
+    thread_.join();
+  }
+  // The terminal thread is gone: this thread owns the terminal now.
+  session_.leave();
+  std::lock_guard lock(mutex_);
+  writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
+}
+
+void TerminalHost::run() {
+  pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+  {
+    std::lock_guard lock(mutex_);
+    dirty_ = true;  // the first frame draws everything
+  }
+  for (;;) {
+    if (poll(fds, std::size(fds), pollTimeoutMs()) < 0 && errno != EINTR) endBySignal(SIGHUP);
+    if ((fds[2].revents & POLLIN) != 0) handleSignals();
+    if (terminalHungUp(fds[0])) endBySignal(SIGHUP);
+    // Always drain: curses may hold bytes of an escape sequence that poll
+    // can no longer see.
+    readKeys();
+    if ((fds[1].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
+    }
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
+    paintIfDue();
+  }
+}
+
+int TerminalHost::pollTimeoutMs() const {
+  std::lock_guard lock(mutex_);
+  if (!dirty_) return -1;  // nothing to draw: sleep until something happens
+  const auto untilDue = lastFrame_ + kFramePeriod - std::chrono::steady_clock::now();
+  if (untilDue <= std::chrono::steady_clock::duration::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilDue).count());
+}
+
+void TerminalHost::paintIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < lastFrame_ + kFramePeriod) return;
+  ScreenImage image;
+  {
+    std::lock_guard lock(mutex_);
+    if (!dirty_) return;
+    image = latest_;
+    dirty_ = false;
+  }
+  painter_.paint(image);
+  lastFrame_ = now;
+}
+
+void TerminalHost::readKeys() {
+  const KeyTranslator& keys = session_.keys();
+  wint_t read = 0;
+  for (int kind; (kind = get_wch(&read)) != ERR;) {
+    const bool isKeyCode = kind == KEY_CODE_YES;
+    if (isKeyCode && read == KEY_RESIZE) continue;
+    const TerminalKey key = isKeyCode ? keys.fromKeyCode(static_cast<int>(read))
+                                      : keys.fromCharacter(static_cast<char32_t>(read));
+    switch (key.kind) {
+      case TerminalKey::Kind::key:
+        sink_->keyPressed(key.key);
+        break;
+      case TerminalKey::Kind::breakKey:
+        sink_->breakPressed();
+        break;
+      case TerminalKey::Kind::none:
+        // A key this keyboard has no code for still went down.
+        sink_->keyDownOnly();
+        break;
+    }
+  }
+}
+
+void TerminalHost::handleSignals() {
+  signalfd_siginfo info;
+  while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    const int signal = static_cast<int>(info.ssi_signo);
+    if (signal == SIGINT) {
+      sink_->breakPressed();
+    } else if (signal == SIGWINCH) {
+      winsize size{};
+      if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) resizeterm(size.ws_row, size.ws_col);
+      painter_.invalidate();
+      std::lock_guard lock(mutex_);
+      dirty_ = true;
+    } else {
+      endBySignal(signal);
+    }
+  }
+}
+
+void TerminalHost::endBySignal(int signal) {
+  session_.leave();
+  // Die of the signal itself, so that whoever started the program sees why.
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+}  // namespace brimmel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+
+#include "host/key_sink.h"
+
+namespace brimmel {
+
+// What one key read from the terminal stands for on the PC keyboard.
+struct TerminalKey {
+  enum class Kind { none, key, breakKey };
+  Kind kind = Kind::none;
+  KeyPress key;
+  bool operator==(const TerminalKey&) const = default;
+};
+
+// Key codes this program binds itself: Esc followed by a letter or digit
+// (what a terminal sends for Alt with that key) is kAltKeyBase plus the
+// character; a Ctrl or Alt navigation key that the terminal description
+// lacks is kBoundKeyBase plus its index in modifiedKeys(). Both lie far above
+// the codes curses uses.
+inline constexpr int kAltKeyBase = 0x4000;
+inline constexpr int kBoundKeyBase = 0x4100;
+
+// A navigation key with Ctrl or Alt: its extended terminfo name, the sequence
+// xterm-like terminals send for it, and its PC scan code.
+struct ModifiedKey {
+  const char* terminfoName;
+  const char* xtermSequence;
+  std::uint8_t scanCode;
+};
+std::span<const ModifiedKey> modifiedKeys();
+
+// The characters that Alt combines with into a key of its own.
+bool takesAlt(char character);
+
+// Turns what curses reads (a character, or a key code) into a PC key.
+class KeyTranslator {
+ public:
+  // A key code assigned while the program runs (extended terminfo keys get
+  // theirs from curses at start-up) and the PC scan code it stands for.
+  void addRuntimeKey(int keyCode, std::uint8_t scanCode) { runtimeKeys_[keyCode] = scanCode; }
+
+  TerminalKey fromCharacter(char32_t character) const;
+  TerminalKey fromKeyCode(int keyCode) const;
+
+ private:
+  std::unordered_map<int, std::uint8_t> runtimeKeys_;
+};
+
+}  // namespace brimmel

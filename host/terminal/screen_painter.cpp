@@ -1,0 +1,103 @@
+#include "host/terminal/screen_painter.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/terminal/cp437.h"
+
+namespace brimmel {
+namespace {
+
+constexpr int kHidden = 0;
+constexpr int kUnderline = 1;
+constexpr int kBlock = 2;
+
+bool terminalTooSmall() {
+  return LINES < kScreenRows || COLS < kScreenColumns;
+}
+
+}  // namespace
+
+void ScreenPainter::paint(const ScreenImage& image) {
+  if (terminalTooSmall()) {
+    paintSizeMessage();
+    return;
+  }
+  if (!onTerminal_) erase();
+  paintCells(image);
+  placeCursor(image);
+}
+
+void ScreenPainter::paintCells(const ScreenImage& image) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = image.at(row, column);
+      if (!onTerminal_ || onTerminal_->at(row, column) != cell) paintCell(row, column, cell);
+    }
+  }
+  onTerminal_ = image;
+}
+
+void ScreenPainter::paintCell(int row, int column, const Cell& cell) {
+  const CellStyle style = styleOf(cell.attribute, palette_);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  const wchar_t text[2] = {static_cast<wchar_t>(unicodeOfCp437(cell.code)), L'\0'};
+  cchar_t character;
+  setcchar(&character, text, attributes, style.pair, nullptr);
+  // The bottom-right cell reports an error (the cursor cannot move past it)
+  // but is drawn all the same.
+  mvadd_wch(row - 1, column - 1, &character);
+}
+
+void ScreenPainter::paintSizeMessage() {
+  setCursorVisibility(kHidden);
+  erase();
+  const std::string message = "brimmel needs a terminal of at least " +
+                              std::to_string(kScreenColumns) + " columns by " +
+                              std::to_string(kScreenRows) + " rows; this one has " +
+                              std::to_string(COLS) + " by " + std::to_string(LINES) + ".";
+  // Word-wrapped to the width there is; what does not fit is left out.
+  int row = 0;
+  std::size_t start = 0;
+  while (start < message.size() && row < LINES) {
+    std::size_t end = std::min(message.size(), start + static_cast<std::size_t>(COLS));
+    if (end < message.size()) {
+      const std::size_t space = message.rfind(' ', end);
+      if (space != std::string::npos && space > start) end = space;
+    }
+    mvaddnstr(row++, 0, message.c_str() + start, static_cast<int>(end - start));
+    start = end;
+    while (start < message.size() && message[start] == ' ')
+      ++start;
+  }
+  refresh();
+  onTerminal_.reset();
+}
+
+void ScreenPainter::placeCursor(const ScreenImage& image) {
+  if (image.cursorShape == CursorShape::hidden) {
+    // Hidden before the frame goes out, so it never shows where the frame
+    // is being written.
+    setCursorVisibility(kHidden);
+    refresh();
+    return;
+  }
+  // Past the end of a row the cursor waits on the row's last cell.
+  move(image.cursorRow - 1, std::min(image.cursorColumn, kScreenColumns) - 1);
+  refresh();
+  setCursorVisibility(image.cursorShape == CursorShape::underline ? kUnderline : kBlock);
+}
+
+void ScreenPainter::setCursorVisibility(int visibility) {
+  if (visibility == cursorVisibility_) return;
+  // Not every terminal tells its two visible shapes apart.
+  if (curs_set(visibility) == ERR && visibility == kBlock) curs_set(kUnderline);
+  cursorVisibility_ = visibility;
+}
+
+}  // namespace brimmel

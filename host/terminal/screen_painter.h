@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "host/display.h"
+#include "host/terminal/terminal_colours.h"
+
+namespace brimmel {
+
+// Puts pictures on the curses screen: only the cells that differ from the
+// picture already there, then the cursor. A terminal smaller than the
+// picture gets a message naming the size needed instead. Curses thread only.
+class ScreenPainter {
+ public:
+  explicit ScreenPainter(const Palette& palette) : palette_(palette) {}
+
+  void paint(const ScreenImage& image);
+
+  // The terminal changed under us (resized): the next paint draws everything.
+  void invalidate() { onTerminal_.reset(); }
+
+ private:
+  void paintCells(const ScreenImage& image);
+  void paintCell(int row, int column, const Cell& cell);
+  void paintSizeMessage();
+  void placeCursor(const ScreenImage& image);
+  void setCursorVisibility(int visibility);
+
+  Palette palette_;
+  // What the terminal shows now, when it shows a picture.
+  std::optional<ScreenImage> onTerminal_;
+  int cursorVisibility_ = 0;
+};
+
+}  // namespace brimmel

@@ -1,0 +1,106 @@
+#include "host/terminal/terminal_session.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/terminal/emergency_restore.h"
+#include "host/terminal/key_bindings.h"
+
+namespace brimmel {
+namespace {
+
+// Esc alone arrives after this long without a following byte.
+constexpr int kEscapeDelayMs = 25;
+
+bool hasUtf8Codeset() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// A string capability of the terminal, or "" where it has none.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+// What undoes curses mode when there is no time for endwin: plain
+// attributes and colours, the cursor shown, the keypad and the normal screen.
+std::string emergencyResetSequence() {
+  std::string reset;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
+    reset += capability(name);
+  return reset;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    fail("standard input and standard output must be a terminal");
+  }
+  std::setlocale(LC_ALL, "");
+  if (!hasUtf8Codeset() && (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !hasUtf8Codeset())) {
+    fail("a UTF-8 locale is needed to show the game's characters, and C.UTF-8 is missing");
+  }
+  if (tcgetattr(STDIN_FILENO, &savedModes_) != 0) fail("cannot read the terminal's modes");
+
+  int setupError = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
+    fail("the terminal type in TERM is unknown here");
+  }
+  if (capability("cup").empty()) fail("this terminal cannot move its cursor (TERM is too simple)");
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) fail("cannot set up the terminal");
+
+  raw();  // Ctrl-C, Ctrl-S and Ctrl-Z are keys, not signals or flow control
+  noecho();
+  nonl();  // Enter arrives as 13
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+  typeahead(-1);  // pending keys must not hold back a frame
+  curs_set(0);
+  setUpColours();
+  keys_ = bindTerminalKeys();
+  armEmergencyRestore(emergencyResetSequence(), savedModes_);
+}
+
+void TerminalSession::setUpColours() {
+  if (!has_colors() || start_color() != OK) return;
+  palette_.depth = COLORS >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+  palette_.pairs = COLOR_PAIRS;
+  const int pairs = std::min(pairCount(palette_.depth), COLOR_PAIRS - 1);
+  for (int pair = 1; pair <= pairs; ++pair) {
+    const PairColours colours = coloursOfPair(pair, palette_.depth);
+    init_pair(static_cast<short>(pair), colours.foreground, colours.background);
+  }
+  // What erasing leaves: the normal grey on black.
+  const CellStyle blank = styleOf(0x07, palette_);
+  bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(blank.pair));
+}
+
+void TerminalSession::leave() {
+  if (screen_ == nullptr) return;
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
+  disarmEmergencyRestore();
+}
+
+void TerminalSession::fail(const char* reason) {
+  leave();
+  std::fprintf(stderr, "brimmel: %s\n", reason);
+  std::exit(1);
+}
+
+}  // namespace brimmel

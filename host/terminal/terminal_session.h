@@ -1,0 +1,41 @@
+#pragma once
+
+#include <termios.h>
+
+#include "host/terminal/key_translation.h"
+#include "host/terminal/terminal_colours.h"
+
+struct screen;  // curses' SCREEN
+
+namespace brimmel {
+
+// The terminal in curses mode: raw keys, no echo, the cursor hidden, the
+// colours ready. Curses is not reentrant: only the thread that owns the
+// session at the time may use it or any curses call.
+class TerminalSession {
+ public:
+  // Sets the terminal up, or writes one line on stderr saying why it cannot
+  // and ends the process with status 1.
+  TerminalSession();
+  ~TerminalSession() { leave(); }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  const Palette& palette() const { return palette_; }
+  const KeyTranslator& keys() const { return keys_; }
+
+  // Leaves curses and puts the terminal's modes back exactly as they were
+  // before the session; nothing if already left.
+  void leave();
+
+ private:
+  [[noreturn]] void fail(const char* reason);
+  void setUpColours();
+
+  termios savedModes_{};
+  ::screen* screen_ = nullptr;
+  Palette palette_;
+  KeyTranslator keys_;
+};
+
+}  // namespace brimmel
