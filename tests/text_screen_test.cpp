@@ -568,6 +568,8 @@ TEST(TextScreenPresent, ShowsOnlyPicturesThatChanged) {
       {"a cursor move", [](TextScreen& s) { s.moveCursor(9, 9); }, true},
       {"a cursor shape", [](TextScreen& s) { s.setCursorShape(CursorShape::halfBlock); }, true},
       {"the bell", [](TextScreen& s) { s.putChar(7); }, false},
+      {"a clear", [](TextScreen& s) { s.clearScreen(); }, true},
+      {"clearing a clear screen", [](TextScreen& s) { s.clearScreen(); }, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
