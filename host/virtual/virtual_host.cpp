@@ -48,7 +48,7 @@ void VirtualHost::show(const ScreenImage& image) {
 }
 
 void VirtualHost::setTone(Nanos at, std::uint32_t frequency) {
-  tones_.push_back(ToneChange{at, frequency});
+  if (recordTones_) tones_.push_back(ToneChange{at, frequency});
 }
 
 void VirtualHost::startStepping() {

@@ -74,6 +74,7 @@ class VirtualHost final : public Display,
 
   // --- Records ---
   const std::vector<ToneChange>& tones() const { return tones_; }
+  void recordTones(bool on) { recordTones_ = on; }
   // Distinct pictures shown, with the time each was first shown.
   const std::vector<Frame>& frames() const { return frames_; }
   void recordFrames(bool on) { recordFrames_ = on; }
@@ -122,6 +123,7 @@ class VirtualHost final : public Display,
   std::deque<ScriptedEvent> script_;  // in time order
   std::vector<Watcher> watchers_;
   std::vector<ToneChange> tones_;
+  bool recordTones_ = true;
   std::vector<Frame> frames_;
   bool recordFrames_ = true;
   ScreenImage lastShown_;
