@@ -1,0 +1,90 @@
+#include "host/sound/tone_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brimmel {
+
+namespace {
+
+constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+
+// The nearest whole sample to `nanos`, exact for any sign and any run length.
+std::int64_t nanosToSamples(Nanos nanos) {
+  const WideInt scaled =
+      static_cast<WideInt>(nanos) * ToneRenderer::kSampleRate + kNanosPerSecond / 2;
+  WideInt samples = scaled / kNanosPerSecond;
+  if (scaled % kNanosPerSecond < 0) --samples;
+  return static_cast<std::int64_t>(samples);
+}
+
+}  // namespace
+
+ToneRenderer::ToneRenderer() : tone_(kAmplitude), bell_(kAmplitude) {
+  bell_.setFrequency(0);
+}
+
+std::int64_t ToneRenderer::sampleAt(Nanos at) const {
+  return anchorSample_ + nanosToSamples(at - anchorTime_);
+}
+
+void ToneRenderer::render(std::span<std::int16_t> out, Nanos now) {
+  followDevice(now);
+  const std::uint32_t rings = bellRings_.load(std::memory_order_relaxed);
+  if (rings != bellRingsSeen_) {
+    bellRingsSeen_ = rings;
+    bellLeft_ = kBellSamples;
+    bell_.setFrequency(kBellHertz);
+  }
+
+  const std::size_t size = out.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const std::int64_t sample = rendered_ + static_cast<std::int64_t>(i);
+    applyDueChanges(sample);
+    std::size_t end = size;
+    if (pending_) {
+      end = std::min(end, static_cast<std::size_t>(sampleAt(pending_->at) - rendered_));
+    }
+    for (; i < end; ++i)
+      out[i] = mixSample();
+  }
+  rendered_ += static_cast<std::int64_t>(size);
+}
+
+void ToneRenderer::followDevice(Nanos now) {
+  const Nanos mappedNow = now - kLatency;
+  if (!anchored_) {
+    anchored_ = true;
+    anchorTime_ = mappedNow;
+    anchorSample_ = rendered_;
+    return;
+  }
+  const std::int64_t ahead = rendered_ - sampleAt(mappedNow);
+  const bool wandered = ahead > kAheadLimitSamples || ahead < -kBehindLimitSamples;
+  wanderedRenders_ = wandered ? wanderedRenders_ + 1 : 0;
+  const bool quiet = tone_.silent() && !pending_ && changes_.empty();
+  if (wanderedRenders_ >= kWanderRenders && quiet) {
+    anchorTime_ = mappedNow;
+    anchorSample_ = rendered_;
+    wanderedRenders_ = 0;
+  }
+}
+
+void ToneRenderer::applyDueChanges(std::int64_t sample) {
+  for (;;) {
+    if (!pending_) pending_ = changes_.pop();
+    // A change that arrived after its sample has passed sounds at once.
+    if (!pending_ || sampleAt(pending_->at) > sample) return;
+    tone_.setFrequency(pending_->frequency);
+    pending_.reset();
+  }
+}
+
+std::int16_t ToneRenderer::mixSample() {
+  if (bellLeft_ > 0 && --bellLeft_ == 0) bell_.setFrequency(0);
+  const float mixed = tone_.next() + bell_.next();
+  return static_cast<std::int16_t>(std::clamp(std::lround(mixed), -32'768L, 32'767L));
+}
+
+}  // namespace brimmel

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "host/clock.h"
+#include "host/sound/spsc_ring.h"
+#include "host/sound/square_voice.h"
+
+namespace brimmel {
+
+// A change of the tone output, stamped with its ideal time on the clock's
+// timeline.
+struct ToneChange {
+  Nanos at = 0;
+  std::uint32_t frequency = 0;
+};
+
+// The sound itself, apart from any device: turns tone changes stamped on the
+// clock's timeline into 48 kHz mono samples, with the bell mixed in beside.
+//
+// A change lands on the sample its time maps to, so changes keep their exact
+// spacing however late they were posted or however unevenly the device asks
+// for samples. The mapping runs kLatency behind the clock, which gives a
+// change time to arrive before its samples are rendered. It is fixed once
+// made and is moved only while nothing sounds or waits, and only when the
+// device's sample clock has wandered off the clock's by more than the
+// device's jitter explains; a tune is never bent to follow it.
+class ToneRenderer {
+ public:
+  static constexpr int kSampleRate = SquareVoice::kSampleRate;
+  static constexpr Nanos kLatency = 20'000'000;
+  // How far the device may run ahead of the mapping (changes would arrive
+  // too late) or behind it (the sound would lag the clock) before the
+  // mapping is moved; behind, the whole delay stays within 30 ms.
+  static constexpr std::int64_t kAheadLimitSamples = kSampleRate * 5 / 1000;
+  static constexpr std::int64_t kBehindLimitSamples = kSampleRate * 10 / 1000;
+  // A wander counts only when it has lasted this many renders in a row; a
+  // device that asks for buffers in bursts swings to and fro.
+  static constexpr int kWanderRenders = 8;
+  // About a quarter of full scale for each voice, so tone and bell together
+  // never clip.
+  static constexpr float kAmplitude = 8'192;
+  static constexpr std::uint32_t kBellHertz = 800;
+  static constexpr int kBellSamples = kSampleRate / 4;
+
+  ToneRenderer();
+
+  // One producer at a time (calls that a lock keeps apart may come from
+  // different threads). False when the ring is full and the change is lost;
+  // the ring holds far more changes than a device delay can gather.
+  bool post(const ToneChange& change) { return changes_.push(change); }
+
+  // Any thread: a beep of its own, starting with the next render.
+  void ringBell() { bellRings_.fetch_add(1, std::memory_order_relaxed); }
+
+  // The consumer, the audio callback: the next out.size() samples, `now`
+  // being the clock's time as the device asks for them. No locks, no
+  // allocation.
+  void render(std::span<std::int16_t> out, Nanos now);
+
+ private:
+  std::int64_t sampleAt(Nanos at) const;
+  void followDevice(Nanos now);
+  void applyDueChanges(std::int64_t sample);
+  std::int16_t mixSample();
+
+  SpscRing<ToneChange, 1024> changes_;
+  std::atomic<std::uint32_t> bellRings_{0};
+
+  // Consumer only.
+  std::optional<ToneChange> pending_;  // popped, not yet due
+  std::int64_t rendered_ = 0;          // samples rendered so far
+  bool anchored_ = false;
+  Nanos anchorTime_ = 0;  // the time that maps to anchorSample_
+  std::int64_t anchorSample_ = 0;
+  int wanderedRenders_ = 0;
+  SquareVoice tone_;
+  SquareVoice bell_;
+  std::uint32_t bellRingsSeen_ = 0;
+  int bellLeft_ = 0;  // samples left of the beep
+};
+
+}  // namespace brimmel
