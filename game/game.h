@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -22,6 +24,14 @@ int toPosition(float value);
 
 // The one-character string of a code page 437 code.
 std::string glyph(unsigned char code);
+
+// Writes a text and ends the line.
+void writeLine(TextScreen& screen, std::string_view text);
+
+// Writes a line after 25 spaces, so that its text starts in column 26: the
+// faces, the title screen and the closing figure are drawn this way.
+void writeIndentedLine(TextScreen& screen, std::string_view text);
+void writeIndentedLines(TextScreen& screen, std::span<const std::string_view> lines);
 
 // The scenes, in the order the driver runs them. A scene returns only to
 // hand over to the next; an early ending calls runClosingScreen.
