@@ -1,5 +1,12 @@
 // Wires the real host (terminal, SDL sound, real period clock) to the console
 // and runs the game.
+#include "console/console.h"
 #include "game/game.h"
+#include "host/real_host.h"
 
-int main() { return 0; }
+int main() {
+  brimmel::RealHost host;
+  brimmel::Console console(host.platform());
+  host.connect(console.keySink());
+  brimmel::runGame(console);
+}
