@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "game/game_state.h"
+#include "game/random.h"
 
 namespace brimmel {
 
@@ -13,6 +14,7 @@ namespace brimmel {
 struct Game {
   Console& console;
   GameState state;
+  RandomGenerator random{};
 
   TextScreen& screen() { return console.screen(); }
   Keyboard& keyboard() { return console.keyboard(); }
