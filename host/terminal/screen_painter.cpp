@@ -2,8 +2,10 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "host/terminal/cp437.h"
@@ -11,15 +13,26 @@
 namespace brimmel {
 namespace {
 
-constexpr int kHidden = 0;
-constexpr int kUnderline = 1;
-constexpr int kBlock = 2;
+// curs_set's visibilities.
+constexpr int kInvisible = 0;
+constexpr int kNormal = 1;
+constexpr int kVeryVisible = 2;
+// The shapes of the cursor-style sequence: steady block and steady underline.
+constexpr int kSteadyBlock = 2;
+constexpr int kSteadyUnderline = 4;
 
 bool terminalTooSmall() {
   return LINES < kScreenRows || COLS < kScreenColumns;
 }
 
 }  // namespace
+
+ScreenPainter::ScreenPainter(const Palette& palette) : palette_(palette) {
+  const char* sequence = tigetstr("Ss");
+  if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) {
+    shapeSequence_ = sequence;
+  }
+}
 
 void ScreenPainter::paint(const ScreenImage& image) {
   if (terminalTooSmall()) {
@@ -55,7 +68,7 @@ void ScreenPainter::paintCell(int row, int column, const Cell& cell) {
 }
 
 void ScreenPainter::paintSizeMessage() {
-  setCursorVisibility(kHidden);
+  setCursorShape(CursorShape::hidden);
   erase();
   const std::string message = "brimmel needs a terminal of at least " +
                               std::to_string(kScreenColumns) + " columns by " +
@@ -83,21 +96,32 @@ void ScreenPainter::placeCursor(const ScreenImage& image) {
   if (image.cursorShape == CursorShape::hidden) {
     // Hidden before the frame goes out, so it never shows where the frame
     // is being written.
-    setCursorVisibility(kHidden);
+    setCursorShape(CursorShape::hidden);
     refresh();
     return;
   }
   // Past the end of a row the cursor waits on the row's last cell.
   move(image.cursorRow - 1, std::min(image.cursorColumn, kScreenColumns) - 1);
   refresh();
-  setCursorVisibility(image.cursorShape == CursorShape::underline ? kUnderline : kBlock);
+  setCursorShape(image.cursorShape);
 }
 
-void ScreenPainter::setCursorVisibility(int visibility) {
-  if (visibility == cursorVisibility_) return;
-  // Not every terminal tells its two visible shapes apart.
-  if (curs_set(visibility) == ERR && visibility == kBlock) curs_set(kUnderline);
-  cursorVisibility_ = visibility;
+void ScreenPainter::setCursorShape(CursorShape shape) {
+  if (shape == cursorShape_) return;
+  cursorShape_ = shape;
+  if (shape == CursorShape::hidden) {
+    curs_set(kInvisible);
+    return;
+  }
+  curs_set(kNormal);  // writes at once, as the frame before it did
+  if (shapeSequence_ != nullptr) {
+    const int style = shape == CursorShape::underline ? kSteadyUnderline : kSteadyBlock;
+    tputs(tiparm(shapeSequence_, style), 1, std::putchar);
+    std::fflush(stdout);
+  } else if (shape == CursorShape::halfBlock) {
+    // Without shapes, the insert mode's cursor is at least the more visible one.
+    curs_set(kVeryVisible);
+  }
 }
 
 }  // namespace brimmel

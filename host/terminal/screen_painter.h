@@ -12,7 +12,7 @@ namespace brimmel {
 // picture gets a message naming the size needed instead. Curses thread only.
 class ScreenPainter {
  public:
-  explicit ScreenPainter(const Palette& palette) : palette_(palette) {}
+  explicit ScreenPainter(const Palette& palette);
 
   void paint(const ScreenImage& image);
 
@@ -24,12 +24,14 @@ class ScreenPainter {
   void paintCell(int row, int column, const Cell& cell);
   void paintSizeMessage();
   void placeCursor(const ScreenImage& image);
-  void setCursorVisibility(int visibility);
+  void setCursorShape(CursorShape shape);
 
   Palette palette_;
   // What the terminal shows now, when it shows a picture.
   std::optional<ScreenImage> onTerminal_;
-  int cursorVisibility_ = 0;
+  CursorShape cursorShape_ = CursorShape::hidden;
+  // The terminal's sequence that picks a cursor shape, where it has one.
+  const char* shapeSequence_ = nullptr;
 };
 
 }  // namespace brimmel

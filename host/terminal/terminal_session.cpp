@@ -36,7 +36,7 @@ std::string capability(const char* name) {
 // attributes and colours, the cursor shown, the keypad and the normal screen.
 std::string emergencyResetSequence() {
   std::string reset;
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
+  for (const char* name : {"sgr0", "op", "Se", "cnorm", "rmkx", "rmcup"})
     reset += capability(name);
   return reset;
 }
@@ -55,7 +55,9 @@ TerminalSession::TerminalSession() {
 
   int setupError = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
-    fail("the terminal type in TERM is unknown here");
+    const char* term = std::getenv("TERM");
+    fail("the terminal type '" + std::string(term == nullptr ? "" : term) +
+         "' (TERM) is unknown here");
   }
   if (capability("cup").empty()) fail("this terminal cannot move its cursor (TERM is too simple)");
   screen_ = newterm(nullptr, stdout, stdin);
@@ -90,6 +92,9 @@ void TerminalSession::setUpColours() {
 
 void TerminalSession::leave() {
   if (screen_ == nullptr) return;
+  // The cursor back in the shape the user had chosen.
+  if (const std::string resetShape = capability("Se"); !resetShape.empty())
+    putp(resetShape.c_str());
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
@@ -97,9 +102,9 @@ void TerminalSession::leave() {
   disarmEmergencyRestore();
 }
 
-void TerminalSession::fail(const char* reason) {
+void TerminalSession::fail(const std::string& reason) {
   leave();
-  std::fprintf(stderr, "brimmel: %s\n", reason);
+  std::fprintf(stderr, "brimmel: %s\n", reason.c_str());
   std::exit(1);
 }
 

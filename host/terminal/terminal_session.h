@@ -2,6 +2,8 @@
 
 #include <termios.h>
 
+#include <string>
+
 #include "host/terminal/key_translation.h"
 #include "host/terminal/terminal_colours.h"
 
@@ -29,7 +31,7 @@ class TerminalSession {
   void leave();
 
  private:
-  [[noreturn]] void fail(const char* reason);
+  [[noreturn]] void fail(const std::string& reason);
   void setUpColours();
 
   termios savedModes_{};
