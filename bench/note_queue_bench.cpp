@@ -136,6 +136,13 @@ double percentileMicros(std::vector<Nanos> values, double fraction) {
   return static_cast<double>(values[index]) / 1e3;
 }
 
+void sleepFor(ConsoleSync& sync, Nanos span) {
+  auto lock = sync.lock();
+  const Nanos until = sync.clock().now() + span;
+  sync.waitUntil(
+      lock, [] { return false; }, ConsoleSync::BreakPolicy::ignore, until);
+}
+
 // A tune of 38 entries, 4 s in all, played while the game thread waits in
 // the foreground wait.
 void BM_RealClockWhileATunePlays(benchmark::State& state) {
@@ -157,19 +164,20 @@ void BM_RealClockWhileATunePlays(benchmark::State& state) {
     while (queue.waitWhileBusy() && queue.isBusy()) {
     }
     // The last entry sounds on; the player then stops by itself.
-    while (queue.running()) {
-      auto lock = sync.lock();
-      sync.waitUntil(
-          lock, [] { return false; }, ConsoleSync::BreakPolicy::ignore, clock.now() + 1'000'000);
-    }
+    while (queue.running())
+      sleepFor(sync, 1'000'000);
     const Nanos wall = clock.now() - started;
+    const Nanos playingCpu = cpuNanos(stepper.cpuClock_) - stepper.firstCpu_;
+    // Stopped, the clock thread must not wake at all.
+    sleepFor(sync, 1'000'000'000);
+    const Nanos idleCpu = cpuNanos(stepper.cpuClock_) - stepper.firstCpu_ - playingCpu;
     state.counters["steps"] = static_cast<double>(stepper.lateness_.size());
     state.counters["late_p50_us"] = percentileMicros(stepper.lateness_, 0.5);
     state.counters["late_p99_us"] = percentileMicros(stepper.lateness_, 0.99);
     state.counters["late_max_us"] = percentileMicros(stepper.lateness_, 1.0);
     state.counters["clock_cpu_pct"] =
-        100.0 * static_cast<double>(cpuNanos(stepper.cpuClock_) - stepper.firstCpu_) /
-        static_cast<double>(wall);
+        100.0 * static_cast<double>(playingCpu) / static_cast<double>(wall);
+    state.counters["idle_cpu_us_per_s"] = static_cast<double>(idleCpu) / 1e3;
   }
 }
 BENCHMARK(BM_RealClockWhileATunePlays)->Iterations(1)->Unit(benchmark::kMillisecond);

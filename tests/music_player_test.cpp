@@ -229,6 +229,22 @@ TEST(PlayMusic, TuneLongerThanTheQueueBlocksUntilItsTailFits) {
   EXPECT_EQ(rig.host.periodsSince(0), 109);
 }
 
+TEST(PlayMusic, NoteWhoseGapFindsTheQueueFullAppendsOnlyTheGapLater) {
+  SoundRig rig;
+  // 37 pauses of 18 periods, then a C whose sound part is the 38th entry and
+  // whose gap waits for the first step.
+  std::string tune = "mbl64";
+  for (int i = 0; i < 37; ++i)
+    tune += "p64";
+  rig.music.playMusic(tune + "c");
+  EXPECT_EQ(rig.host.periodsSince(0), 1);
+  rig.runUntil(1000);
+  const auto steps = rig.toneSteps();
+  ASSERT_EQ(steps.size(), 40u);
+  using Steps = std::vector<std::pair<std::int64_t, std::uint32_t>>;
+  EXPECT_EQ(Steps(steps.end() - 3, steps.end()), (Steps{{667, 1047}, {682, 0}, {683, 0}}));
+}
+
 TEST(PlayMusic, RunOfPausesPacesTheCallerOnePauseBehind) {
   SoundRig rig;
   for (std::int64_t call = 0; call < 6; ++call) {
