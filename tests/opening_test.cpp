@@ -12,7 +12,9 @@ const std::array<std::string, 6> kLogoLines{
     "D", " R  G", "  O   A", "   V     M", "    E       E", "     K         S",
 };
 
-bool isTitle(const ScreenImage& image) { return showsAt(image, 1, 26, "The Saga Of Brimmel"); }
+bool isTitle(const ScreenImage& image) {
+  return showsAt(image, 1, 26, "The Saga Of Brimmel");
+}
 
 // The first picture of the title screen, and the one before it.
 struct AroundTheTitle {
@@ -56,7 +58,8 @@ TEST(Opening, LogoLinesComeOneThirtySecondNoteApart) {
   ASSERT_GE(frames.size(), 6u);
   EXPECT_EQ(rowsOf(frames[0].image).size(), 2u);
   EXPECT_EQ(periodsStood(frames, 0), 31);
-  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(periodsStood(frames, i), 35) << "picture " << i;
+  for (std::size_t i = 1; i < 5; ++i)
+    EXPECT_EQ(periodsStood(frames, i), 35) << "picture " << i;
 
   std::vector<std::uint32_t> notes;
   for (const ToneChange& change : story.host.tones()) {
@@ -102,14 +105,14 @@ TEST_P(TitleKey, EndsTheTitleAndStaysPending) {
   EXPECT_EQ(story.game.keyboard().pollKey(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TitleKey,
-    ::testing::Values(TitleKeyCase{"esc", characterKey(27), kEsc},
-                      TitleKeyCase{"space", characterKey(' '), " "},
-                      TitleKeyCase{"six", characterKey('6'), "6"},
-                      TitleKeyCase{"upArrow", scanKey(72), std::string{'\0', 72}},
-                      TitleKeyCase{"shiftAlone", std::nullopt, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, TitleKey,
+                         ::testing::Values(TitleKeyCase{"esc", characterKey(27), kEsc},
+                                           TitleKeyCase{"space", characterKey(' '), " "},
+                                           TitleKeyCase{"six", characterKey('6'), "6"},
+                                           TitleKeyCase{"upArrow", scanKey(72),
+                                                        std::string{'\0', 72}},
+                                           TitleKeyCase{"shiftAlone", std::nullopt, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Opening, TitleAndCommandScreen) {
   Story story;
@@ -159,7 +162,8 @@ TEST(Opening, LogoScrollsUpTheScreenForAsLongAsNoKeyIsPressed) {
   // pattern fills the print area, cycle after cycle.
   const ScreenImage& image = story.host.lastShown();
   std::size_t first = 0;
-  while (first < kLogoLines.size() && rowTrimmed(image, 1) != kLogoLines[first]) ++first;
+  while (first < kLogoLines.size() && rowTrimmed(image, 1) != kLogoLines[first])
+    ++first;
   ASSERT_LT(first, kLogoLines.size()) << rowTrimmed(image, 1);
   for (int row = 1; row <= 23; ++row) {
     EXPECT_EQ(rowTrimmed(image, row), kLogoLines[(first + row - 1) % kLogoLines.size()])

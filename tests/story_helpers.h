@@ -32,7 +32,9 @@ struct Story : VirtualConsole {
 };
 
 // A line written after 25 spaces, as it stands on its row.
-inline std::string indented(std::string_view text) { return std::string(25, ' ') + std::string(text); }
+inline std::string indented(std::string_view text) {
+  return std::string(25, ' ') + std::string(text);
+}
 
 inline bool showsAt(const ScreenImage& image, int row, int column, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -51,7 +53,8 @@ struct Placed {
 };
 inline bool showsOnly(const ScreenImage& image, std::initializer_list<Placed> placed) {
   int glyphs = 0;
-  for (const Cell& cell : image.cells) glyphs += cell.code != ' ' ? 1 : 0;
+  for (const Cell& cell : image.cells)
+    glyphs += cell.code != ' ' ? 1 : 0;
   for (const Placed& p : placed) {
     if (image.at(p.row, p.column).code != p.code) return false;
   }
@@ -68,8 +71,10 @@ inline bool allInColour(const ScreenImage& image, int colour) {
 // The rows from the first on, trimmed, down to the last one that is not blank.
 inline std::vector<std::string> rowsOf(const ScreenImage& image) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= kScreenRows; ++row) rows.push_back(rowTrimmed(image, row));
-  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  for (int row = 1; row <= kScreenRows; ++row)
+    rows.push_back(rowTrimmed(image, row));
+  while (!rows.empty() && rows.back().empty())
+    rows.pop_back();
   return rows;
 }
 
@@ -91,11 +96,12 @@ inline std::int64_t periodsStood(const std::vector<Frame>& frames, std::size_t i
 
 // Types `keys` the first time a picture matches, `delay` later.
 inline void typeWhenShown(VirtualHost& host, Picture match, std::string keys, Nanos delay = 0) {
-  host.onShow([&host, match = std::move(match), keys = std::move(keys), delay](const ScreenImage& image) {
-    if (!match(image)) return false;
-    host.typeAt(host.now() + delay, keys);
-    return true;
-  });
+  host.onShow(
+      [&host, match = std::move(match), keys = std::move(keys), delay](const ScreenImage& image) {
+        if (!match(image)) return false;
+        host.typeAt(host.now() + delay, keys);
+        return true;
+      });
 }
 
 // The line input's prompt, waiting on `row` below the line `above`.
@@ -107,9 +113,15 @@ inline Picture promptBelow(int row, std::string above) {
 }
 
 // The riddles' last choices, each just above its answer's row.
-inline Picture firstRiddle() { return promptBelow(21, "D. Drovek Man"); }
-inline Picture secondRiddle() { return promptBelow(17, "D. \\/axtor"); }
-inline Picture thirdRiddle() { return promptBelow(18, "D. A & C"); }
+inline Picture firstRiddle() {
+  return promptBelow(21, "D. Drovek Man");
+}
+inline Picture secondRiddle() {
+  return promptBelow(17, "D. \\/axtor");
+}
+inline Picture thirdRiddle() {
+  return promptBelow(18, "D. A & C");
+}
 
 inline Picture blessing() {
   return [](const ScreenImage& image) {
