@@ -1,0 +1,217 @@
+#include "host/sound/tone_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/sound_analysis.h"
+
+namespace brimmel {
+namespace {
+
+using testing::findSounds;
+using testing::frequencyBetween;
+using testing::Sound;
+
+constexpr Nanos kMs = 1'000'000;
+constexpr Nanos kStart = 1'000 * kMs;  // the clock's time at the first render
+constexpr std::int64_t kRamp = SquareVoice::kRampSamples;
+
+// Where a change at `at` belongs when the first render came at kStart.
+std::int64_t idealSample(Nanos at) {
+  return (at - (kStart - ToneRenderer::kLatency)) * ToneRenderer::kSampleRate / 1'000'000'000;
+}
+
+// A renderer driven the way a sound device drives it: buffer after buffer,
+// each rendered with the clock's time at the moment it is asked for. The
+// device's sample clock runs at `rate` times the clock's speed.
+class FakeDevice {
+ public:
+  explicit FakeDevice(double rate = 1.0) : rate_(rate) {}
+
+  ToneRenderer& renderer() { return *renderer_; }
+  const std::vector<std::int16_t>& samples() const { return samples_; }
+
+  // The clock's time when the device asks for its next buffer, `jitter` off
+  // its steady pace.
+  Nanos clockTime(Nanos jitter = 0) const {
+    return kStart +
+           static_cast<Nanos>(static_cast<double>(samples_.size()) * 1e9 /
+                              (ToneRenderer::kSampleRate * rate_)) +
+           jitter;
+  }
+
+  void render(std::size_t count, Nanos jitter = 0) {
+    const Nanos now = clockTime(jitter);
+    const std::size_t from = samples_.size();
+    samples_.resize(from + count);
+    renderer_->render(std::span(samples_).subspan(from), now);
+  }
+
+  // Buffers of `sizes` (taken in turn) until the clock reaches `until`,
+  // each asked for `jitter` (taken in turn) off the steady pace; each change
+  // is posted as the clock reaches its time, as the player would post it.
+  void playLive(const std::vector<ToneChange>& changes, Nanos until,
+                const std::vector<std::size_t>& sizes = {480},
+                const std::vector<Nanos>& jitter = {0}) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; clockTime() < until; ++i) {
+      const Nanos offPace = jitter[i % jitter.size()];
+      while (next < changes.size() && changes[next].at <= clockTime(offPace)) {
+        renderer_->post(changes[next++]);
+      }
+      render(sizes[i % sizes.size()], offPace);
+    }
+  }
+
+ private:
+  double rate_;
+  std::unique_ptr<ToneRenderer> renderer_ = std::make_unique<ToneRenderer>();
+  std::vector<std::int16_t> samples_;
+};
+
+// A tone, an octave jump straight into another, a long pause, and a note of
+// three periods (about 5 ms).
+const std::vector<ToneChange> kTune = {
+    {.at = kStart, .frequency = 440},
+    {.at = kStart + 50 * kMs, .frequency = 880},
+    {.at = kStart + 100 * kMs, .frequency = 0},
+    {.at = kStart + 2'100 * kMs, .frequency = 1'319},
+    {.at = kStart + 2'100 * kMs + periodsToNanos(3), .frequency = 0},
+};
+
+struct DevicePattern {
+  std::string name;
+  std::vector<std::size_t> sizes;  // taken in turn
+  std::vector<Nanos> jitter;       // taken in turn; the first render is on time
+};
+
+class RendererUnderDevice : public ::testing::TestWithParam<DevicePattern> {};
+
+TEST_P(RendererUnderDevice, PutsEachChangeOnItsOwnSample) {
+  const DevicePattern& pattern = GetParam();
+  FakeDevice device;
+  device.playLive(kTune, kTune.back().at + 100 * kMs, pattern.sizes, pattern.jitter);
+  const auto& samples = device.samples();
+
+  const std::vector<Sound> sounds = findSounds(samples);
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_NEAR(sounds[0].begin, idealSample(kTune[0].at), 1);
+  EXPECT_NEAR(sounds[0].end, idealSample(kTune[2].at) + kRamp, 2);
+  EXPECT_NEAR(sounds[1].begin, idealSample(kTune[3].at), 1);
+  EXPECT_NEAR(sounds[1].end, idealSample(kTune[4].at) + kRamp, 2);
+
+  const std::int64_t jump = idealSample(kTune[1].at);
+  EXPECT_NEAR(frequencyBetween(samples, sounds[0].begin, jump), 440, 1);
+  EXPECT_NEAR(frequencyBetween(samples, jump, idealSample(kTune[2].at)), 880, 1);
+  EXPECT_NEAR(frequencyBetween(samples, sounds[1].begin, sounds[1].end), 1'319, 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, RendererUnderDevice,
+    ::testing::Values(DevicePattern{"steady", {480}, {0}},
+                      DevicePattern{"unevenBuffers", {1, 479, 1'000, 37, 403}, {0}},
+                      // Two buffers asked for at once, the second 10 ms early.
+                      DevicePattern{"pairedBuffers", {480}, {0, -10 * kMs}},
+                      DevicePattern{"jittery", {480}, {0, 3 * kMs, -4 * kMs, 1 * kMs, -9 * kMs}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ToneRenderer, AChangeThatArrivesLateSoundsAtOnce) {
+  FakeDevice device;
+  device.render(4'800);
+  const std::int64_t arrival = static_cast<std::int64_t>(device.samples().size());
+  ASSERT_LT(idealSample(kStart), arrival);
+  device.renderer().post({.at = kStart, .frequency = 440});
+  device.renderer().post({.at = kStart + 100 * kMs, .frequency = 0});
+  device.render(9'600);
+  const std::vector<Sound> sounds = findSounds(device.samples());
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_NEAR(sounds[0].begin, arrival, 1);
+  // The late start does not drag the end along: it stays on its own sample.
+  EXPECT_NEAR(sounds[0].end, idealSample(kStart + 100 * kMs) + kRamp, 2);
+}
+
+// How long after the device asked, in ms, a tone begins that the player
+// starts right then, after `silence` of quiet on a device that runs at
+// `rate`.
+double delayAfterQuiet(double rate, Nanos silence) {
+  FakeDevice device(rate);
+  while (device.clockTime() < kStart + silence)
+    device.render(480);
+  const auto asked = static_cast<std::int64_t>(device.samples().size());
+  device.renderer().post({.at = device.clockTime(), .frequency = 440});
+  device.render(9'600);
+  const std::vector<Sound> sounds = findSounds(device.samples());
+  if (sounds.size() != 1) return -1;
+  return static_cast<double>(sounds[0].begin - asked) * 1'000 / ToneRenderer::kSampleRate;
+}
+
+TEST(ToneRenderer, FollowsADeviceClockThatWandersWhileNothingSounds) {
+  // Left alone, 3 s of a device 2 % off would move the tone 60 ms.
+  for (const double rate : {0.98, 1.02}) {
+    const double delay = delayAfterQuiet(rate, 3'000 * kMs);
+    EXPECT_GE(delay, 20.0 - 5 - 1) << rate;
+    EXPECT_LE(delay, 20.0 + 10 + 1) << rate;
+  }
+  EXPECT_NEAR(delayAfterQuiet(1.0, 3'000 * kMs), 20.0, 0.05);
+}
+
+TEST(ToneRenderer, KeepsATuneInStepOnADeviceThatWanders) {
+  // Forty notes of 45 ms with 7 ms gaps, on a device 2 % slow: by the end it
+  // lags the clock by 40 ms, yet the mapping holds still under the tune.
+  std::vector<ToneChange> tune;
+  for (int note = 0; note < 40; ++note) {
+    const Nanos begin = kStart + 100 * kMs + note * 52 * kMs;
+    tune.push_back({.at = begin, .frequency = note % 2 == 0 ? 440u : 660u});
+    tune.push_back({.at = begin + 45 * kMs, .frequency = 0});
+  }
+  FakeDevice device(0.98);
+  device.playLive(tune, tune.back().at + 200 * kMs);
+  const std::vector<Sound> sounds = findSounds(device.samples());
+  ASSERT_EQ(sounds.size(), 40u);
+  for (std::size_t note = 0; note < sounds.size(); ++note) {
+    const std::int64_t spacing = idealSample(tune[2 * note].at) - idealSample(tune[0].at);
+    EXPECT_NEAR(sounds[note].begin - sounds[0].begin, spacing, 1) << note;
+  }
+}
+
+TEST(ToneRenderer, RingsTheBellBesideTheToneWithoutMovingIt) {
+  FakeDevice both;
+  FakeDevice toneOnly;
+  FakeDevice bellOnly;
+  for (FakeDevice* device : {&both, &toneOnly}) {
+    for (const ToneChange& change : kTune)
+      device->renderer().post(change);
+  }
+  for (int buffer = 0; buffer < 300; ++buffer) {
+    // Rung while the first tone sounds, and again during the pause.
+    if (buffer == 3 || buffer == 100) {
+      both.renderer().ringBell();
+      bellOnly.renderer().ringBell();
+    }
+    for (FakeDevice* device : {&both, &toneOnly, &bellOnly})
+      device->render(480);
+  }
+
+  int largestDifference = 0;
+  for (std::size_t i = 0; i < both.samples().size(); ++i) {
+    const int sum = toneOnly.samples()[i] + bellOnly.samples()[i];
+    largestDifference = std::max(largestDifference, std::abs(both.samples()[i] - sum));
+  }
+  EXPECT_LE(largestDifference, 1);
+
+  const std::vector<Sound> beeps = findSounds(bellOnly.samples());
+  ASSERT_EQ(beeps.size(), 2u);
+  for (const Sound& beep : beeps) {
+    EXPECT_NEAR(beep.end - beep.begin, ToneRenderer::kBellSamples + kRamp, 4);
+    EXPECT_NEAR(frequencyBetween(bellOnly.samples(), beep.begin, beep.end), 800, 1);
+  }
+  EXPECT_NEAR(beeps[0].begin, 3 * 480, 2);
+  EXPECT_NEAR(beeps[1].begin, 100 * 480, 2);
+}
+
+}  // namespace
+}  // namespace brimmel
