@@ -23,12 +23,6 @@ bool isBlackKey(int semitone) {
   return semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10;
 }
 
-// A number's digits, and whether a ";" ended them.
-struct Digits {
-  int value = 0;
-  bool semicolon = false;
-};
-
 class Reader {
  public:
   Reader(std::string_view text, MusicSettings& settings, const EntrySink& sink)
@@ -99,37 +93,37 @@ class Reader {
 
   // Up to five digits, none giving 0. A fifth digit must end the string; a
   // ";" after the digits belongs to them.
-  std::optional<Digits> readDigits() {
+  std::optional<int> readDigits() {
     // The "=" form, a number taken from the caller's variable, is not offered.
     if (peek() == '=') return std::nullopt;
-    Digits digits;
+    int value = 0;
     int count = 0;
     while (count < 5 && isDigit(peek())) {
-      digits.value = digits.value * 10 + (take() - '0');
+      value = value * 10 + (take() - '0');
       ++count;
     }
     if (count == 5 && peek() != kEnd) return std::nullopt;
-    digits.semicolon = skip(';');
-    return digits;
+    skip(';');
+    return value;
   }
 
   // The number of L, N, O, P or T: required, with any number of signs.
-  std::optional<Digits> readNumber() {
+  std::optional<int> readNumber() {
     if (peek() == kEnd || isLetter(peek())) return std::nullopt;
     bool negative = false;
     while (peek() == '+' || peek() == '-') {
       if (take() == '-') negative = !negative;
     }
     if (peek() == kEnd) return std::nullopt;
-    auto digits = readDigits();
-    if (digits && negative) digits->value = -digits->value;
-    return digits;
+    const auto digits = readDigits();
+    if (!digits) return std::nullopt;
+    return negative ? -*digits : *digits;
   }
 
   std::optional<int> readInRange(int low, int high) {
     const auto number = readNumber();
-    if (!number || number->value < low || number->value > high) return std::nullopt;
-    return number->value;
+    if (!number || *number < low || *number > high) return std::nullopt;
+    return number;
   }
 
   template <class Setting>
@@ -164,8 +158,8 @@ class Reader {
   // A note's own length: 1 to 64, 0 or none for the default length.
   std::optional<int> readLength() {
     const auto digits = readDigits();
-    if (!digits || digits->value > 64) return std::nullopt;
-    return digits->value == 0 ? settings_.defaultLength : digits->value;
+    if (!digits || *digits > 64) return std::nullopt;
+    return *digits == 0 ? settings_.defaultLength : *digits;
   }
 
   // The note's length in units with its dots; each dot adds half of what the
@@ -198,18 +192,15 @@ class Reader {
   }
 
   bool readNoteNumber() {
-    const auto number = readNumber();
-    if (!number || number->value < 0 || number->value > 84) return false;
-    int length = settings_.defaultLength;
-    // A length of its own may follow only behind the ";" that ends n.
-    if (number->semicolon) {
-      const auto own = readLength();
-      if (!own) return false;
-      length = *own;
-    }
-    if (number->value == 0) return pause(length);
-    const int index = number->value - 1;
-    return sound(noteFrequency(index / 12, index % 12), length);
+    const auto number = readInRange(0, 84);
+    if (!number) return false;
+    // n takes every digit that follows it, so a length of its own can stand
+    // only behind the ";" that ends n.
+    const auto length = readLength();
+    if (!length) return false;
+    if (*number == 0) return pause(*length);
+    const int index = *number - 1;
+    return sound(noteFrequency(index / 12, index % 12), *length);
   }
 
   bool readPause() {

@@ -41,8 +41,6 @@ bool NoteQueue::waitWhileBusy() {
   auto lock = sync_.lock();
   if (sync_.breakPending()) return false;
   if (!isBusy()) return true;
-  // Busy entries that nobody plays would keep us waiting for ever.
-  startLocked();
   // The not-busy state can last a single period and be gone again by the
   // time this thread wakes, so wait for the player to have recorded one
   // rather than for the state itself.

@@ -276,6 +276,14 @@ TEST(PlayMusic, ForegroundPauseAfterBackgroundSoundWaitsForIt) {
   EXPECT_EQ(rig.toneSteps().back(), (std::pair<std::int64_t, std::uint32_t>{278, 0}));
 }
 
+TEST(PlayMusic, StringThatAppendsNothingLeavesThePlayerStopped) {
+  SoundRig rig;
+  rig.music.playMusic("mb t150 p0");
+  EXPECT_FALSE(rig.queue.running());
+  rig.runUntil(10);
+  EXPECT_TRUE(rig.host.tones().empty());
+}
+
 TEST(PlayMusic, FaultStopsWithoutStartingThePlayer) {
   SoundRig rig;
   try {
@@ -387,6 +395,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneCase{440, 65534.5f, {sound(65535, 440)}},
                       ToneCase{440, 2000.0f, {sound(65535, 440)}},
                       ToneCase{440, 1000.0f, {sound(33000, 440)}}));
+
+TEST(PlayTone, PendingStopRequestEndsTheForegroundWaitOnly) {
+  for (const bool background : {false, true}) {
+    SoundRig rig;
+    if (background) rig.music.playMusic("mb");
+    rig.host.breakAt(0);
+    rig.runUntil(1);
+    if (background) {
+      rig.music.playTone(440, 1.0f);
+      EXPECT_EQ(rig.queue.entriesWaiting(), 1);
+    } else {
+      expectStop([&] { rig.music.playTone(440, 1.0f); }, Stopped::Kind::breakStop);
+      EXPECT_EQ(rig.queue.entriesWaiting(), 0);
+    }
+  }
+}
 
 TEST(PlayTone, ZeroTicksSilencesEverythingAtOnce) {
   SoundRig rig;
