@@ -1,0 +1,140 @@
+#!/bin/bash
+# Runs the built game in a real terminal (a tmux pane) and checks what it
+# draws, the size message on a small terminal, and that every way out leaves
+# the terminal as it found it.
+# Usage: terminal_e2e.sh path/to/brimmel
+set -u
+
+brimmel=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is missing"; exit 77; }
+
+work=$(mktemp -d)
+# A private tmux server per pane, so parallel runs never meet.
+panes=0
+socket="brimmel-e2e-$$-$panes"
+tmux_() { tmux -L "$socket" "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+screen() { tmux_ capture-pane -p -t e2e; }
+
+# Waits up to $2 seconds (default 5) for the pane to show the text $1.
+wait_for() {
+  local deadline=$((SECONDS + ${2:-5}))
+  while ((SECONDS < deadline)); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+expect_screen() {
+  wait_for "$1" "${2:-5}" || {
+    fail "the screen never showed '$1'; it shows:"
+    screen
+  }
+}
+
+# A fresh 80x25 pane running a plain shell.
+start_pane() {
+  tmux_ kill-server 2>/dev/null
+  panes=$((panes + 1))
+  socket="brimmel-e2e-$$-$panes"
+  tmux_ -f /dev/null new-session -d -x 80 -y 25 -s e2e "env PS1='ready> ' bash --norc --noprofile"
+  tmux_ set -sg escape-time 10
+  tmux_ set -g status off
+  wait_for 'ready>' || fail "the shell in the pane did not start"
+}
+
+# Runs the game from the pane's shell, recording the terminal modes before
+# and after and the exit status.
+run_game() {
+  tmux_ send-keys -t e2e "clear; stty -a > $work/before; SDL_AUDIODRIVER=dummy $brimmel; echo \"status=\$?\"; stty -a > $work/after" Enter
+}
+
+# The game started from the pane's shell.
+game_pid() { pgrep -P "$(tmux_ display -p -t e2e '#{pane_pid}')" -f "^$brimmel\$"; }
+
+expect_restored() {
+  local status=$1
+  expect_screen "status=$status"
+  wait_for 'ready>' || true
+  sleep 0.2
+  cmp -s "$work/before" "$work/after" || fail "terminal modes differ after the game: $(diff "$work/before" "$work/after")"
+  [[ $(tmux_ display -p -t e2e '#{cursor_flag}') == 1 ]] || fail "cursor not visible after the game"
+  [[ $(tmux_ display -p -t e2e '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
+}
+
+# --- Not a terminal: one line on stderr, status 1, at once.
+"$brimmel" </dev/null >"$work/out" 2>"$work/err"
+status=$?
+[[ $status == 1 ]] || fail "without a terminal the status is $status, not 1"
+[[ $(wc -l <"$work/err") == 1 ]] || fail "without a terminal stderr holds: $(cat "$work/err")"
+
+# --- The whole road to the normal end: logo, title, village, closing screen.
+start_pane
+run_game
+expect_screen "D"
+tmux_ send-keys -t e2e x  # a key during the logo
+expect_screen "The Saga Of Brimmel"
+tmux_ send-keys -t e2e x  # leaves the title; the village ignores it
+expect_screen "☺"
+expect_screen "☻"
+
+# Too small: the message in place of the picture; large enough: the picture back.
+tmux_ resize-window -t e2e -x 60 -y 20
+expect_screen "at least 80 columns by 25 rows"
+screen | grep -qF "☺" && fail "the picture stayed on a terminal too small for it"
+tmux_ resize-window -t e2e -x 80 -y 25
+expect_screen "☺"
+
+tmux_ send-keys -t e2e Escape  # the village's way out, to the closing screen
+expect_screen "This is a Drovek Game" 15
+tmux_ send-keys -t e2e Escape  # the closing screen's way out
+expect_restored 0
+
+# --- SIGTERM: the terminal restored, and the program dies of the signal.
+start_pane
+run_game
+expect_screen "D"
+kill -TERM "$(game_pid)"
+expect_restored 143
+
+# --- SIGINT is Ctrl-Break, not the end; a key typed as Ctrl-C is a key.
+start_pane
+run_game
+expect_screen "D"
+tmux_ send-keys -t e2e C-c
+sleep 0.5
+pid=$(game_pid) || fail "Ctrl-C ended the program"
+kill -INT "$pid"  # Ctrl-Break from outside: a stop request, not the end
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "SIGINT ended the program"
+kill -TERM "$pid"
+expect_restored 143
+
+# --- The terminal goes away: the program ends within a second.
+start_pane
+tmux_ new-window -d -t e2e -n game "SDL_AUDIODRIVER=dummy exec $brimmel"
+sleep 1
+pid=$(tmux_ display -p -t e2e:game '#{pane_pid}')
+kill -0 "$pid" 2>/dev/null || fail "the game did not start in its own window"
+tmux_ kill-window -t e2e:game
+gone=0
+for _ in $(seq 10); do
+  sleep 0.1
+  kill -0 "$pid" 2>/dev/null || { gone=1; break; }
+done
+((gone)) || { fail "the game outlived its terminal by more than a second"; kill -KILL "$pid"; }
+
+((failures == 0)) && echo "terminal end-to-end: all passed"
+exit $((failures > 0))
