@@ -59,7 +59,10 @@ TerminalSession::TerminalSession() {
     fail("the terminal type '" + std::string(term == nullptr ? "" : term) +
          "' (TERM) is unknown here");
   }
-  if (capability("cup").empty()) fail("this terminal cannot move its cursor (TERM is too simple)");
+  const bool canMoveCursor = !capability("cup").empty();
+  // The description read for these checks; newterm reads its own.
+  del_curterm(cur_term);
+  if (!canMoveCursor) fail("this terminal cannot move its cursor (TERM is too simple)");
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) fail("cannot set up the terminal");
 
