@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build play test bench deps clean
+.PHONY: all build play test bench deps clean fuzz
 
 all: build
 
@@ -26,6 +26,31 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/brimmel_bench
+
+# make fuzz: builds the libFuzzer targets with clang and runs each for
+# FUZZ_SECONDS. New inputs collect in $(FUZZ_BUILD)/corpus/<target>, beside
+# the checked-in seeds; a crash is kept in $(FUZZ_BUILD)/crashes/ and fails
+# the run.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = music line_editor line_input text_output terminal_keys
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMMEL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/crashes $(FUZZ_BUILD)/logs
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+	  log=$(FUZZ_BUILD)/logs/$$target.log; \
+	  echo "fuzz_$$target: $(FUZZ_SECONDS) s (log in $$log)"; \
+	  if ./$(FUZZ_BUILD)/fuzz/fuzz_$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	      -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$target- \
+	      $(FUZZ_BUILD)/corpus/$$target fuzz/corpus/$$target >$$log 2>&1; then \
+	    grep -E 'DONE|executed_units|peak_rss' $$log; \
+	  else \
+	    tail -n 40 $$log; exit 1; \
+	  fi; \
+	done
 
 clean:
 	rm -rf $(BUILD)
