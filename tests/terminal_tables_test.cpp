@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/terminal/cp437.h"
@@ -279,6 +280,51 @@ TEST(Keys, ModifiedKeysCoverTheCtrlNavigationKeys) {
     EXPECT_NE(std::find(scanCodes.begin(), scanCodes.end(), wanted), scanCodes.end())
         << int{wanted};
   }
+}
+
+std::vector<RawInput> charactersOf(std::string_view text) {
+  std::vector<RawInput> burst;
+  for (char c : text)
+    burst.push_back(RawInput{false, static_cast<unsigned char>(c)});
+  return burst;
+}
+
+TEST(Keys, BurstsDropUndecodedSequencesWhole) {
+  const KeyTranslator translator;
+  const TerminalKey esc{TerminalKey::Kind::key, characterKey(27)};
+  const TerminalKey unknown{};
+  auto typed = [](char c) {
+    return TerminalKey{TerminalKey::Kind::key, characterKey(static_cast<std::uint8_t>(c))};
+  };
+  const struct {
+    std::string_view input;
+    std::vector<TerminalKey> keys;
+  } cases[] = {
+      {"\x1b", {esc}},           // Esc alone
+      {"\x1b\x1b", {esc, esc}},  // Esc twice
+      {"\x1b"
+       "4",
+       {esc, typed('4')}},                     // Esc then a key curses took apart
+      {"\x1b[15;6~", {unknown}},               // Ctrl-Shift-F5
+      {"\x1b[15;6~a", {unknown, typed('a')}},  // and a key after it
+      {"\x1b[1;5P\x1b", {unknown, esc}},       // ends at its final byte
+      {"\x1bOx"
+       "b",
+       {unknown, typed('b')}},  // a keypad sequence is three bytes
+      {"\x1b[", {unknown}},     // cut short
+      {"a\x1b[200~b", {typed('a'), unknown, typed('b')}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(translateBurst(charactersOf(c.input), translator), c.keys) << c.input.substr(1);
+  }
+}
+
+TEST(Keys, BurstsSkipResizeNotices) {
+  const KeyTranslator translator;
+  const std::vector<RawInput> burst = {{true, KEY_RESIZE}, {true, KEY_UP}, {false, 'x'}};
+  const std::vector<TerminalKey> keys = {{TerminalKey::Kind::key, scanKey(72)},
+                                         {TerminalKey::Kind::key, characterKey('x')}};
+  EXPECT_EQ(translateBurst(burst, translator), keys);
 }
 
 TEST(ShellPicture, RowsCarryGlyphsAndColourChanges) {

@@ -3,6 +3,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -162,6 +163,48 @@ TerminalKey KeyTranslator::fromKeyCode(int keyCode) const {
     return scan(runtime->second);
   }
   return {};
+}
+
+namespace {
+
+constexpr std::uint32_t kEscape = 27;
+
+bool isCharacter(const RawInput& input, std::uint32_t c) {
+  return !input.isKeyCode && input.value == c;
+}
+
+// Where the escape sequence starting at `start` (Esc, then '[' or 'O') ends:
+// a control sequence runs to its final byte (0x40-0x7E after the parameters),
+// a keypad sequence is one character more.
+std::size_t sequenceEnd(std::span<const RawInput> burst, std::size_t start) {
+  std::size_t i = start + 2;
+  if (isCharacter(burst[start + 1], 'O')) return std::min(burst.size(), i + 1);
+  while (i < burst.size()) {
+    const RawInput& input = burst[i++];
+    if (input.isKeyCode || (input.value >= 0x40 && input.value <= 0x7E)) break;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::vector<TerminalKey> translateBurst(std::span<const RawInput> burst,
+                                        const KeyTranslator& translator) {
+  std::vector<TerminalKey> keys;
+  for (std::size_t i = 0; i < burst.size();) {
+    const RawInput& input = burst[i];
+    if (isCharacter(input, kEscape) && i + 1 < burst.size() &&
+        (isCharacter(burst[i + 1], '[') || isCharacter(burst[i + 1], 'O'))) {
+      keys.push_back({});
+      i = sequenceEnd(burst, i);
+      continue;
+    }
+    ++i;
+    if (input.isKeyCode && input.value == KEY_RESIZE) continue;
+    keys.push_back(input.isKeyCode ? translator.fromKeyCode(static_cast<int>(input.value))
+                                   : translator.fromCharacter(input.value));
+  }
+  return keys;
 }
 
 }  // namespace brimmel

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "host/key_sink.h"
 
@@ -49,5 +50,18 @@ class KeyTranslator {
  private:
   std::unordered_map<int, std::uint8_t> runtimeKeys_;
 };
+
+// One thing curses read: a character or a key code.
+struct RawInput {
+  bool isKeyCode = false;
+  std::uint32_t value = 0;
+};
+
+// The keys in a burst of input read at once. A sequence that the terminal
+// sent for a key curses could not decode comes as Esc followed at once by
+// '[' or 'O' and the sequence's bytes: it stands for one key without a code,
+// never for Esc and typed characters. Resize notices are no keys at all.
+std::vector<TerminalKey> translateBurst(std::span<const RawInput> burst,
+                                        const KeyTranslator& translator);
 
 }  // namespace brimmel

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/terminal/host_signals.h"
 #include "host/terminal/shell_picture.h"
@@ -151,13 +152,12 @@ void TerminalHost::paintIfDue() {
 }
 
 void TerminalHost::readKeys() {
-  const KeyTranslator& keys = session_.keys();
+  std::vector<RawInput> burst;
   wint_t read = 0;
   for (int kind; (kind = get_wch(&read)) != ERR;) {
-    const bool isKeyCode = kind == KEY_CODE_YES;
-    if (isKeyCode && read == KEY_RESIZE) continue;
-    const TerminalKey key = isKeyCode ? keys.fromKeyCode(static_cast<int>(read))
-                                      : keys.fromCharacter(static_cast<char32_t>(read));
+    burst.push_back(RawInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(read)});
+  }
+  for (const TerminalKey& key : translateBurst(burst, session_.keys())) {
     switch (key.kind) {
       case TerminalKey::Kind::key:
         sink_->keyPressed(key.key);
