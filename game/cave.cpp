@@ -1,6 +1,8 @@
 #include "game/cave.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "console/pacer.h"
@@ -75,12 +77,12 @@ bool actOnKey(Game& game) {
   } else if (key == "9") {
     clearKeepingSeenBat(game);
     drawRightSword(game);
-    // The tip lies two columns right of the hero: on the bat's first cell.
+    // A kill needs the bat's nearest cell right beside the hero, under the "+".
     if (state.heroCol + 1 == state.batCol) kill(game);
   } else if (key == "7") {
     clearKeepingSeenBat(game);
     drawLeftSword(game);
-    // The tip lies two columns left of the hero: on the bat's last cell.
+    // The bat's last cell under the "+", right beside the hero.
     if (state.batCol + 3 == state.heroCol) kill(game);
   } else {
     return false;
