@@ -150,28 +150,28 @@ double delayAfterQuiet(double rate, Nanos silence) {
 }
 
 TEST(ToneRenderer, FollowsADeviceClockThatWandersWhileNothingSounds) {
-  // Left alone, 3 s of a device 2 % off would move the tone 60 ms.
+  // Left alone, 5 s of a device 2 % off would move the tone 100 ms.
   for (const double rate : {0.98, 1.02}) {
-    const double delay = delayAfterQuiet(rate, 3'000 * kMs);
+    const double delay = delayAfterQuiet(rate, 5'000 * kMs);
     EXPECT_GE(delay, 20.0 - 5 - 1) << rate;
-    EXPECT_LE(delay, 20.0 + 10 + 1) << rate;
+    EXPECT_LE(delay, 20.0 + 50 + 1) << rate;
   }
-  EXPECT_NEAR(delayAfterQuiet(1.0, 3'000 * kMs), 20.0, 0.05);
+  EXPECT_NEAR(delayAfterQuiet(1.0, 5'000 * kMs), 20.0, 0.05);
 }
 
 TEST(ToneRenderer, KeepsATuneInStepOnADeviceThatWanders) {
-  // Forty notes of 45 ms with 7 ms gaps, on a device 2 % slow: by the end it
-  // lags the clock by 40 ms, yet the mapping holds still under the tune.
+  // Eighty notes of 45 ms with 7 ms gaps, on a device 3 % slow: by the end
+  // it lags the clock by 125 ms, yet the mapping holds still under the tune.
   std::vector<ToneChange> tune;
-  for (int note = 0; note < 40; ++note) {
+  for (int note = 0; note < 80; ++note) {
     const Nanos begin = kStart + 100 * kMs + note * 52 * kMs;
     tune.push_back({.at = begin, .frequency = note % 2 == 0 ? 440u : 660u});
     tune.push_back({.at = begin + 45 * kMs, .frequency = 0});
   }
-  FakeDevice device(0.98);
+  FakeDevice device(0.97);
   device.playLive(tune, tune.back().at + 200 * kMs);
   const std::vector<Sound> sounds = findSounds(device.samples());
-  ASSERT_EQ(sounds.size(), 40u);
+  ASSERT_EQ(sounds.size(), 80u);
   for (std::size_t note = 0; note < sounds.size(); ++note) {
     const std::int64_t spacing = idealSample(tune[2 * note].at) - idealSample(tune[0].at);
     EXPECT_NEAR(sounds[note].begin - sounds[0].begin, spacing, 1) << note;

@@ -62,9 +62,9 @@ void ToneRenderer::followDevice(Nanos now) {
   }
   const std::int64_t ahead = rendered_ - sampleAt(mappedNow);
   const bool wandered = ahead > kAheadLimitSamples || ahead < -kBehindLimitSamples;
-  wanderedRenders_ = wandered ? wanderedRenders_ + 1 : 0;
   const bool quiet = tone_.silent() && !pending_ && changes_.empty();
-  if (wanderedRenders_ >= kWanderRenders && quiet) {
+  wanderedRenders_ = wandered && quiet ? wanderedRenders_ + 1 : 0;
+  if (wanderedRenders_ >= kWanderRenders) {
     anchorTime_ = mappedNow;
     anchorSample_ = rendered_;
     wanderedRenders_ = 0;

@@ -27,18 +27,22 @@ struct ToneChange {
 // change time to arrive before its samples are rendered. It is fixed once
 // made and is moved only while nothing sounds or waits, and only when the
 // device's sample clock has wandered off the clock's by more than the
-// device's jitter explains; a tune is never bent to follow it.
+// device's jitter explains, so a tune is not bent to follow it.
 class ToneRenderer {
  public:
   static constexpr int kSampleRate = SquareVoice::kSampleRate;
   static constexpr Nanos kLatency = 20'000'000;
   // How far the device may run ahead of the mapping (changes would arrive
-  // too late) or behind it (the sound would lag the clock) before the
-  // mapping is moved; behind, the whole delay stays within 30 ms.
+  // too late) or behind it (the sound lags the clock) before the mapping is
+  // moved. Ahead is corrected soon; behind only delays the sound, which the
+  // ear forgives far more readily than a tune bent out of step, so it is
+  // left until the device has wandered well off.
   static constexpr std::int64_t kAheadLimitSamples = kSampleRate * 5 / 1000;
-  static constexpr std::int64_t kBehindLimitSamples = kSampleRate * 10 / 1000;
-  // A wander counts only when it has lasted this many renders in a row; a
-  // device that asks for buffers in bursts swings to and fro.
+  static constexpr std::int64_t kBehindLimitSamples = kSampleRate * 50 / 1000;
+  // The mapping moves only after this many renders in a row have found the
+  // device wandered off and nothing sounding or waiting: longer than the
+  // silent gaps inside a tune, and a device that asks for buffers in bursts
+  // swings to and fro instead.
   static constexpr int kWanderRenders = 8;
   // About a quarter of full scale for each voice, so tone and bell together
   // never clip.

@@ -1,0 +1,242 @@
+#include "host/sound/sdl_sound.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/console_sync.h"
+#include "console/music_player.h"
+#include "console/note_queue.h"
+#include "console/stops.h"
+#include "host/clock/real_clock.h"
+#include "tests/sound_analysis.h"
+
+namespace brimmel {
+namespace {
+
+using testing::findSounds;
+using testing::frequencyBetween;
+using testing::kSamplesPerSecond;
+using testing::Sound;
+
+constexpr std::int64_t kOneMs = kSamplesPerSecond / 1'000;
+
+// Points SDL at its disk driver, writing what the device plays to a file of
+// its own, in real time.
+class DiskCapture {
+ public:
+  DiskCapture()
+      : path_(::testing::TempDir() + "brimmel_sound_" + std::to_string(getpid()) + ".raw") {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+  }
+  ~DiskCapture() { std::remove(path_.c_str()); }
+  DiskCapture(const DiskCapture&) = delete;
+  DiskCapture& operator=(const DiskCapture&) = delete;
+
+  // Complete once the device is closed.
+  std::vector<std::int16_t> samples() const { return testing::readSamples(path_); }
+
+ private:
+  std::string path_;
+};
+
+class ThrowingStops final : public Stops {
+ public:
+  [[noreturn]] void errorStop(std::string_view where) override {
+    throw std::runtime_error("error stop in " + std::string(where));
+  }
+  [[noreturn]] void breakStop() override { throw std::runtime_error("break stop"); }
+  [[noreturn]] void endProgram() override { throw std::runtime_error("end of program"); }
+};
+
+// The real player on the real clock and `sound`; `play` runs on it, and
+// the call returns once everything has sounded.
+void playOn(SdlSound& sound, RealClock& clock, const std::function<void(MusicPlayer&)>& play) {
+  ConsoleSync sync(clock);
+  NoteQueue queue(sync, sound);
+  clock.attach(queue);
+  ThrowingStops stops;
+  MusicPlayer player(queue, sync, stops);
+  play(player);
+  while (queue.running())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Plays `play` on the real player, clock and sound, captured to a file, and
+// returns the samples once everything has sounded and the device is closed.
+std::vector<std::int16_t> captureOfPlayer(const std::function<void(MusicPlayer&)>& play) {
+  const DiskCapture capture;
+  {
+    RealClock clock;
+    SdlSound sound(clock);
+    EXPECT_TRUE(sound.audible());
+    playOn(sound, clock, play);
+    // The sound runs a latency behind the player, and the device a buffer
+    // or two behind that.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return capture.samples();
+}
+
+// One queue entry as it should sound: whole hertz (0 silence) for a number
+// of player periods.
+struct Entry {
+  std::uint32_t hertz;
+  std::int64_t periods;
+};
+
+std::int64_t periodsToSamples(std::int64_t periods) {
+  return periodsToNanos(periods) * kSamplesPerSecond / 1'000'000'000;
+}
+
+// Checks `samples` against the entries played one after another: every
+// sound starts within 1 ms of its place counted from the first, lasts its
+// length within 1 ms, and each entry sounds its pitch within 0.5 %.
+void expectSounds(const std::vector<std::int16_t>& samples, const std::vector<Entry>& entries) {
+  struct Placed {
+    std::uint32_t hertz;
+    std::int64_t begin, end;  // ideal samples from the start of the first
+  };
+  std::vector<Placed> placed;
+  std::vector<Sound> ideal;  // sounding entries that follow each other merge
+  std::int64_t periods = 0;
+  for (const Entry& entry : entries) {
+    const Placed one{entry.hertz, periodsToSamples(periods),
+                     periodsToSamples(periods + entry.periods)};
+    periods += entry.periods;
+    if (entry.hertz == 0) continue;
+    placed.push_back(one);
+    if (!ideal.empty() && ideal.back().end == one.begin) {
+      ideal.back().end = one.end;
+    } else {
+      ideal.push_back({.begin = one.begin, .end = one.end});
+    }
+  }
+
+  const std::vector<Sound> sounds = findSounds(samples);
+  ASSERT_EQ(sounds.size(), ideal.size());
+  const std::int64_t origin = sounds[0].begin - ideal[0].begin;
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    EXPECT_NEAR(sounds[i].begin - origin, ideal[i].begin, kOneMs) << "sound " << i;
+    EXPECT_NEAR(sounds[i].end - sounds[i].begin,
+                ideal[i].end - ideal[i].begin + SquareVoice::kRampSamples, kOneMs)
+        << "sound " << i;
+  }
+  for (const Placed& entry : placed) {
+    const double measured =
+        frequencyBetween(samples, origin + entry.begin + kOneMs, origin + entry.end - kOneMs);
+    EXPECT_NEAR(measured, entry.hertz, entry.hertz * 0.005) << "entry at " << entry.begin;
+  }
+}
+
+TEST(SdlSound, CapturesTheSixNotesOfTheOpeningLogo) {
+  // Each a call of its own in the foreground, so each waits for the one
+  // before; a thirty-second note is 31 periods of sound and 4 of gap.
+  const auto samples = captureOfPlayer([](MusicPlayer& player) {
+    for (const char* note : {"l32e", "D ", "g", "e", "b", "e-"})
+      player.playMusic(note);
+  });
+  std::vector<Entry> entries;
+  for (const std::uint32_t hertz : {1'319u, 1'175u, 1'568u, 1'319u, 1'976u, 1'245u}) {
+    entries.push_back({hertz, 31});
+    entries.push_back({0, 4});
+  }
+  expectSounds(samples, entries);
+}
+
+TEST(SdlSound, CapturesTheGuardiansTuneDownToOctaveOne) {
+  const auto samples =
+      captureOfPlayer([](MusicPlayer& player) { player.playMusic("o1l3e-edc+c"); });
+  std::vector<Entry> entries;
+  for (const std::uint32_t hertz : {156u, 165u, 147u, 139u, 131u}) {
+    entries.push_back({hertz, 348});
+    entries.push_back({0, 49});
+  }
+  expectSounds(samples, entries);
+}
+
+TEST(SdlSound, CapturesTheThreeCaveTonesAsOneUnbrokenSound) {
+  const auto samples = captureOfPlayer([](MusicPlayer& player) {
+    for (const std::int16_t hertz : {39, 54, 40})
+      player.playTone(hertz, 1.0f);
+  });
+  expectSounds(samples, {{39, 33}, {54, 33}, {40, 33}});
+}
+
+TEST(SdlSound, CapturesALongPauseBetweenTwoNotes) {
+  // Sixteenth notes are 64 periods of sound and 9 of gap; a whole-note pause
+  // is 1,200 periods, about 2 s.
+  const auto samples = captureOfPlayer([](MusicPlayer& player) { player.playMusic("l16cp1e"); });
+  expectSounds(samples, {{1'047, 64}, {0, 9}, {0, 1'200}, {1'319, 64}, {0, 9}});
+}
+
+// A way of having no sound: the environment SDL finds.
+struct NoDevice {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
+class SdlSoundWithoutDevice : public ::testing::TestWithParam<NoDevice> {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, value] : GetParam().environment)
+      setenv(name.c_str(), value.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : GetParam().environment)
+      unsetenv(name.c_str());
+  }
+};
+
+TEST_P(SdlSoundWithoutDevice, RunsOnSilentlyAndPrintsNothing) {
+  const std::string errors = ::testing::TempDir() + "brimmel_stderr_" + std::to_string(getpid());
+  std::fflush(stderr);
+  const int savedStderr = dup(STDERR_FILENO);
+  std::FILE* errorFile = std::fopen(errors.c_str(), "w");
+  ASSERT_NE(errorFile, nullptr);
+  dup2(fileno(errorFile), STDERR_FILENO);
+  {
+    RealClock clock;
+    SdlSound sound(clock);
+    EXPECT_FALSE(sound.audible());
+    sound.ring();
+    playOn(sound, clock, [](MusicPlayer& player) { player.playMusic("l32ee"); });
+  }
+  std::fflush(stderr);
+  dup2(savedStderr, STDERR_FILENO);
+  close(savedStderr);
+  std::fclose(errorFile);
+
+  std::ifstream printed(errors);
+  const std::string text{std::istreambuf_iterator<char>(printed), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text, "");
+  std::remove(errors.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, SdlSoundWithoutDevice,
+    ::testing::Values(NoDevice{"unknownDriver", {{"SDL_AUDIODRIVER", "no_such_driver"}}},
+                      // ALSA reports a missing card on standard error itself.
+                      NoDevice{"missingAlsaCard",
+                               {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99,0"}}},
+                      NoDevice{"unopenableDevice",
+                               {{"SDL_AUDIODRIVER", "disk"},
+                                {"SDL_DISKAUDIOFILE", "/nonexistent/brimmel/sound.raw"}}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace brimmel
