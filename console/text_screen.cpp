@@ -162,6 +162,14 @@ void TextScreen::setCursorShape(CursorShape shape) {
 void TextScreen::present() {
   if (!changed_) return;
   changed_ = false;
+  const bool cursorMatters = image_.cursorShape != CursorShape::hidden;
+  if (shownAny_ && image_.cells == shown_.cells && image_.cursorShape == shown_.cursorShape &&
+      (!cursorMatters || (image_.cursorRow == shown_.cursorRow &&
+                          image_.cursorColumn == shown_.cursorColumn))) {
+    return;
+  }
+  shown_ = image_;
+  shownAny_ = true;
   display_.show(image_);
 }
 

@@ -42,7 +42,10 @@ class TextScreen {
   // For line input: how the text cursor is shown while it waits.
   void setCursorShape(CursorShape shape);
 
-  // Hands the picture to the display if it changed since the last time.
+  // Hands the picture to the display if it looks different from the last
+  // one: other cells, another cursor shape, or a visible cursor elsewhere.
+  // A hidden cursor that moves, as it does on every pass of a busy loop,
+  // shows nothing new.
   void present();
 
  private:
@@ -66,6 +69,9 @@ class TextScreen {
   std::uint8_t attribute_ = 7;
   bool startScrollPending_ = false;
   bool changed_ = true;
+  // The picture last handed to the display.
+  ScreenImage shown_;
+  bool shownAny_ = false;
 };
 
 }  // namespace brimmel
