@@ -25,6 +25,12 @@ bool terminalTooSmall() {
   return LINES < kScreenRows || COLS < kScreenColumns;
 }
 
+// Straight to the terminal, between curses' own flushed writes.
+void writeNow(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 ScreenPainter::ScreenPainter(const Palette& palette) : palette_(palette) {
@@ -35,13 +41,15 @@ ScreenPainter::ScreenPainter(const Palette& palette) : palette_(palette) {
 }
 
 void ScreenPainter::paint(const ScreenImage& image) {
+  writeNow(kBeginSynchronizedFrame);
   if (terminalTooSmall()) {
     paintSizeMessage();
-    return;
+  } else {
+    if (!onTerminal_) erase();
+    paintCells(image);
+    placeCursor(image);
   }
-  if (!onTerminal_) erase();
-  paintCells(image);
-  placeCursor(image);
+  writeNow(kEndSynchronizedFrame);
 }
 
 void ScreenPainter::paintCells(const ScreenImage& image) {
@@ -116,8 +124,7 @@ void ScreenPainter::setCursorShape(CursorShape shape) {
   curs_set(kNormal);  // writes at once, as the frame before it did
   if (shapeSequence_ != nullptr) {
     const int style = shape == CursorShape::underline ? kSteadyUnderline : kSteadyBlock;
-    tputs(tiparm(shapeSequence_, style), 1, std::putchar);
-    std::fflush(stdout);
+    writeNow(tiparm(shapeSequence_, style));
   } else if (shape == CursorShape::halfBlock) {
     // Without shapes, the insert mode's cursor is at least the more visible one.
     curs_set(kVeryVisible);

@@ -7,6 +7,12 @@
 
 namespace brimmel {
 
+// Terminals that know synchronized output (mode 2026) show what comes between
+// these only once it is all there: curses writes a frame in several pieces.
+// Terminals without the mode ignore both.
+inline constexpr const char* kBeginSynchronizedFrame = "\x1b[?2026h";
+inline constexpr const char* kEndSynchronizedFrame = "\x1b[?2026l";
+
 // Puts pictures on the curses screen: only the cells that differ from the
 // picture already there, then the cursor. A terminal smaller than the
 // picture gets a message naming the size needed instead. Curses thread only.

@@ -14,6 +14,7 @@
 
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/key_bindings.h"
+#include "host/terminal/screen_painter.h"
 
 namespace brimmel {
 namespace {
@@ -32,10 +33,10 @@ std::string capability(const char* name) {
   return value;
 }
 
-// What undoes curses mode when there is no time for endwin: plain
-// attributes and colours, the cursor shown, the keypad and the normal screen.
+// What undoes curses mode when there is no time for endwin: a frame left
+// open, plain attributes and colours, the cursor shown, the keypad and the normal screen.
 std::string emergencyResetSequence() {
-  std::string reset;
+  std::string reset = kEndSynchronizedFrame;
   for (const char* name : {"sgr0", "op", "Se", "cnorm", "rmkx", "rmcup"})
     reset += capability(name);
   return reset;
