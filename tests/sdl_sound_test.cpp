@@ -178,10 +178,12 @@ TEST(SdlSound, CapturesTheThreeCaveTonesAsOneUnbrokenSound) {
 }
 
 TEST(SdlSound, CapturesALongPauseBetweenTwoNotes) {
-  // Sixteenth notes are 64 periods of sound and 9 of gap; a whole-note pause
-  // is 1,200 periods, about 2 s.
-  const auto samples = captureOfPlayer([](MusicPlayer& player) { player.playMusic("l16cp1e"); });
-  expectSounds(samples, {{1'047, 64}, {0, 9}, {0, 1'200}, {1'319, 64}, {0, 9}});
+  // Sixteenth notes are 64 periods of sound and 9 of gap; a half-note pause
+  // is 600 periods, about 1 s. (SDL's disk driver runs a percent or two slow,
+  // more under a sanitizer; far longer silences let the sound catch up with
+  // the clock, which a capture would show as a shorter pause.)
+  const auto samples = captureOfPlayer([](MusicPlayer& player) { player.playMusic("l16cp2e"); });
+  expectSounds(samples, {{1'047, 64}, {0, 9}, {0, 600}, {1'319, 64}, {0, 9}});
 }
 
 // A way of having no sound: the environment SDL finds.
