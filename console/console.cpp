@@ -8,7 +8,8 @@ namespace {
 constexpr Nanos kPauseBeforeLastKey = 500'000'000;
 
 void writeText(TextScreen& screen, std::string_view text) {
-  for (char c : text) screen.putChar(static_cast<std::uint8_t>(c));
+  for (char c : text)
+    screen.putChar(static_cast<std::uint8_t>(c));
 }
 }  // namespace
 
@@ -44,7 +45,8 @@ void Console::closingSteps() {
   {
     auto lock = sync_.lock();
     const Nanos until = sync_.clock().now() + kPauseBeforeLastKey;
-    sync_.waitUntil(lock, [] { return false; }, ConsoleSync::BreakPolicy::ignore, until);
+    sync_.waitUntil(
+        lock, [] { return false; }, ConsoleSync::BreakPolicy::ignore, until);
   }
   keyboard_.discardPending();
   keyboard_.waitForAnyKeyPress();

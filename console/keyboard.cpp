@@ -21,18 +21,21 @@ std::string Keyboard::pollKey() {
 void Keyboard::waitForKey() {
   auto lock = sync_.lock();
   const std::uint64_t before = keyDowns_;
-  sync_.waitUntil(lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
+  sync_.waitUntil(
+      lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
 }
 
 void Keyboard::waitForPendingKey() {
   auto lock = sync_.lock();
-  sync_.waitUntil(lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::ignore);
+  sync_.waitUntil(
+      lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::ignore);
 }
 
 void Keyboard::waitForAnyKeyPress() {
   auto lock = sync_.lock();
   const std::uint64_t before = keyDowns_;
-  sync_.waitUntil(lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
+  sync_.waitUntil(
+      lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
   KeyPress taken;
   takeKeyLocked(taken);
 }
@@ -58,8 +61,8 @@ bool Keyboard::takeKeyLocked(KeyPress& key) {
 
 bool Keyboard::takeKeyWaiting(KeyPress& key) {
   auto lock = sync_.lock();
-  const auto end =
-      sync_.waitUntil(lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::honour);
+  const auto end = sync_.waitUntil(
+      lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::honour);
   if (end != ConsoleSync::WaitEnd::ready) return false;
   return takeKeyLocked(key);
 }

@@ -26,7 +26,9 @@ enum Scan : std::uint8_t {
   kF12 = 134,
 };
 
-bool isWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isWordCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 // What a key means to the editor once the control codes that stand for keys
 // have been paired with them.
@@ -54,44 +56,71 @@ enum class Action {
 Action actionOf(KeyPress key) {
   if (key.code == 0) {
     switch (key.scanCode) {
-      case kLeft: return Action::left;
-      case kRight: return Action::right;
-      case kCtrlLeft: return Action::wordLeft;
-      case kCtrlRight: return Action::wordRight;
-      case kHome: return Action::home;
-      case kEnd: return Action::end;
-      case kCtrlEnd: return Action::eraseToEnd;
-      case kIns: return Action::toggleInsert;
-      case kDel: return Action::del;
+      case kLeft:
+        return Action::left;
+      case kRight:
+        return Action::right;
+      case kCtrlLeft:
+        return Action::wordLeft;
+      case kCtrlRight:
+        return Action::wordRight;
+      case kHome:
+        return Action::home;
+      case kEnd:
+        return Action::end;
+      case kCtrlEnd:
+        return Action::eraseToEnd;
+      case kIns:
+        return Action::toggleInsert;
+      case kDel:
+        return Action::del;
       case kF11:
-      case kF12: return Action::ignore;
+      case kF12:
+        return Action::ignore;
       default:
         if (key.scanCode >= kF1 && key.scanCode <= kF10) return Action::ignore;
         return Action::beep;  // Up, Down, PgUp, PgDn, Alt keys, combined keys
     }
   }
   switch (key.code) {
-    case 13: return Action::enter;
-    case 8: return Action::backspace;
-    case 29: return Action::left;
-    case 28: return Action::right;
-    case 2: return Action::wordLeft;
-    case 6: return Action::wordRight;
-    case 11: return Action::home;
-    case 14: return Action::end;
-    case 5: return Action::eraseToEnd;
+    case 13:
+      return Action::enter;
+    case 8:
+      return Action::backspace;
+    case 29:
+      return Action::left;
+    case 28:
+      return Action::right;
+    case 2:
+      return Action::wordLeft;
+    case 6:
+      return Action::wordRight;
+    case 11:
+      return Action::home;
+    case 14:
+      return Action::end;
+    case 5:
+      return Action::eraseToEnd;
     case 27:
-    case 21: return Action::eraseLine;
-    case 9: return Action::tab;
-    case 18: return Action::toggleInsert;
-    case 10: return Action::ignoreAndLeaveInsert;
-    case 3: return Action::breakKey;
-    case 20: return Action::ignore;  // no function-key label row is shown
+    case 21:
+      return Action::eraseLine;
+    case 9:
+      return Action::tab;
+    case 18:
+      return Action::toggleInsert;
+    case 10:
+      return Action::ignoreAndLeaveInsert;
+    case 3:
+      return Action::breakKey;
+    case 20:
+      return Action::ignore;  // no function-key label row is shown
     case 7:
     case 12:
     case 30:
-    case 31: return Action::beep;
-    default: return Action::type;
+    case 31:
+      return Action::beep;
+    default:
+      return Action::type;
   }
 }
 
@@ -107,14 +136,18 @@ bool leavesInsertMode(Action action) {
     case Action::eraseToEnd:
     case Action::eraseLine:
     case Action::breakKey:
-    case Action::ignoreAndLeaveInsert: return true;
-    default: return false;
+    case Action::ignoreAndLeaveInsert:
+      return true;
+    default:
+      return false;
   }
 }
 
 }  // namespace
 
-bool LineEditor::isTyped(KeyPress key) { return actionOf(key) == Action::type; }
+bool LineEditor::isTyped(KeyPress key) {
+  return actionOf(key) == Action::type;
+}
 
 bool LineEditor::fits(std::size_t count) const {
   const std::size_t length =
@@ -140,12 +173,17 @@ LineEditor::Result LineEditor::apply(KeyPress key) {
   const Action action = actionOf(key);
   if (leavesInsertMode(action)) insert_ = false;
   switch (action) {
-    case Action::type: return type(std::string(1, static_cast<char>(key.code)));
-    case Action::enter: return Result::enter;
-    case Action::breakKey: return Result::breakKey;
-    case Action::beep: return Result::beep;
+    case Action::type:
+      return type(std::string(1, static_cast<char>(key.code)));
+    case Action::enter:
+      return Result::enter;
+    case Action::breakKey:
+      return Result::breakKey;
+    case Action::beep:
+      return Result::beep;
     case Action::ignore:
-    case Action::ignoreAndLeaveInsert: return Result::ignored;
+    case Action::ignoreAndLeaveInsert:
+      return Result::ignored;
     case Action::backspace:
       if (position_ > 0) {
         --position_;
@@ -166,17 +204,30 @@ LineEditor::Result LineEditor::apply(KeyPress key) {
         return Result::edited;
       }
       return type(" ");
-    case Action::wordLeft: position_ = previousWordStart(); return Result::edited;
-    case Action::wordRight: position_ = nextWordStart(); return Result::edited;
-    case Action::home: position_ = 0; return Result::edited;
-    case Action::end: position_ = text_.size(); return Result::edited;
-    case Action::eraseToEnd: erase(position_, text_.size() - position_); return Result::edited;
+    case Action::wordLeft:
+      position_ = previousWordStart();
+      return Result::edited;
+    case Action::wordRight:
+      position_ = nextWordStart();
+      return Result::edited;
+    case Action::home:
+      position_ = 0;
+      return Result::edited;
+    case Action::end:
+      position_ = text_.size();
+      return Result::edited;
+    case Action::eraseToEnd:
+      erase(position_, text_.size() - position_);
+      return Result::edited;
     case Action::eraseLine:
       erase(0, text_.size());
       position_ = 0;
       return Result::edited;
-    case Action::tab: return type(std::string(8 - position_ % 8, ' '));
-    case Action::toggleInsert: insert_ = !insert_; return Result::edited;
+    case Action::tab:
+      return type(std::string(8 - position_ % 8, ' '));
+    case Action::toggleInsert:
+      insert_ = !insert_;
+      return Result::edited;
   }
   return Result::ignored;
 }
@@ -205,15 +256,19 @@ void LineEditor::erase(std::size_t from, std::size_t count) {
 
 std::size_t LineEditor::previousWordStart() const {
   std::size_t p = position_;
-  while (p > 0 && !isWordCharacter(text_[p - 1])) --p;
-  while (p > 0 && isWordCharacter(text_[p - 1])) --p;
+  while (p > 0 && !isWordCharacter(text_[p - 1]))
+    --p;
+  while (p > 0 && isWordCharacter(text_[p - 1]))
+    --p;
   return p;
 }
 
 std::size_t LineEditor::nextWordStart() const {
   std::size_t p = position_;
-  while (p < text_.size() && isWordCharacter(text_[p])) ++p;
-  while (p < text_.size() && !isWordCharacter(text_[p])) ++p;
+  while (p < text_.size() && isWordCharacter(text_[p]))
+    ++p;
+  while (p < text_.size() && !isWordCharacter(text_[p]))
+    ++p;
   return p;
 }
 

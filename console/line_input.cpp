@@ -28,9 +28,7 @@ class LineEcho {
   }
 
   // Puts the cursor on the cell of `index`.
-  void place(const std::string& text, std::size_t index) {
-    moveTo(text, static_cast<long>(index));
-  }
+  void place(const std::string& text, std::size_t index) { moveTo(text, static_cast<long>(index)); }
 
  private:
   int rowOf(long index) const { return static_cast<int>((firstCell_ + index) / 80) + 1; }
@@ -73,7 +71,8 @@ class LineInput {
       const std::string line = editLine();
       if (std::optional<std::string> answer = readAnswer(line)) return *answer;
       screen_.newLine();
-      for (char c : std::string_view("Redo from start")) screen_.putChar(static_cast<std::uint8_t>(c));
+      for (char c : std::string_view("Redo from start"))
+        screen_.putChar(static_cast<std::uint8_t>(c));
       screen_.newLine();
     }
   }
@@ -95,14 +94,18 @@ class LineInput {
         result = editor.apply(key);
       }
       switch (result) {
-        case LineEditor::Result::beep: keyboard_.bell_.ring(); break;
-        case LineEditor::Result::breakKey: breakStop(editor, echo);
+        case LineEditor::Result::beep:
+          keyboard_.bell_.ring();
+          break;
+        case LineEditor::Result::breakKey:
+          breakStop(editor, echo);
         case LineEditor::Result::enter:
           screen_.setCursorShape(CursorShape::hidden);
           screen_.newLine();
           return editor.text();
         case LineEditor::Result::edited:
-        case LineEditor::Result::ignored: break;
+        case LineEditor::Result::ignored:
+          break;
       }
       const LineEditor::Change change = editor.takeChange();
       echo.redraw(editor.text(), change.from, change.oldLength);
@@ -140,6 +143,8 @@ class LineInput {
   TextScreen& screen_;
 };
 
-std::string Keyboard::readLine() { return LineInput(*this).run(); }
+std::string Keyboard::readLine() {
+  return LineInput(*this).run();
+}
 
 }  // namespace brimmel

@@ -15,9 +15,9 @@ enum class Articulation { Normal, Legato, Staccato };
 // The settings a music string leaves in force for every later one.
 struct MusicSettings {
   MusicMode mode = MusicMode::Foreground;
-  std::uint8_t tempo = 120;         // quarter notes a minute, 32-255
-  std::uint8_t defaultLength = 4;   // 1-64
-  std::uint8_t octave = 4;          // 0-6
+  std::uint8_t tempo = 120;        // quarter notes a minute, 32-255
+  std::uint8_t defaultLength = 4;  // 1-64
+  std::uint8_t octave = 4;         // 0-6
   Articulation articulation = Articulation::Normal;
 };
 

@@ -26,7 +26,8 @@ void Pacer::waitForNextPass() {
     pass_ = 0;
     return;
   }
-  sync_.waitUntil(lock, [] { return false; }, ConsoleSync::BreakPolicy::ignore, due);
+  sync_.waitUntil(
+      lock, [] { return false; }, ConsoleSync::BreakPolicy::ignore, due);
 }
 
 }  // namespace brimmel

@@ -164,8 +164,8 @@ void TextScreen::present() {
   changed_ = false;
   const bool cursorMatters = image_.cursorShape != CursorShape::hidden;
   if (shownAny_ && image_.cells == shown_.cells && image_.cursorShape == shown_.cursorShape &&
-      (!cursorMatters || (image_.cursorRow == shown_.cursorRow &&
-                          image_.cursorColumn == shown_.cursorColumn))) {
+      (!cursorMatters ||
+       (image_.cursorRow == shown_.cursorRow && image_.cursorColumn == shown_.cursorColumn))) {
     return;
   }
   shown_ = image_;

@@ -4,9 +4,13 @@
 
 namespace brimmel {
 
-int toPosition(float value) { return static_cast<int>(std::lround(value)); }
+int toPosition(float value) {
+  return static_cast<int>(std::lround(value));
+}
 
-std::string glyph(unsigned char code) { return std::string(1, static_cast<char>(code)); }
+std::string glyph(unsigned char code) {
+  return std::string(1, static_cast<char>(code));
+}
 
 void runGame(Console& console) {
   console.screen().selectTextMode();

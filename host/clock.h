@@ -20,8 +20,8 @@ inline constexpr std::int64_t kTimerCyclesPerPeriod = 2'048;
 // The time of the end of `periods` periods counted from 0, rounded down to a
 // nanosecond; exact integer arithmetic, so step n never drifts.
 inline constexpr Nanos periodsToNanos(std::int64_t periods) {
-  return static_cast<Nanos>(static_cast<WideInt>(periods) * kTimerCyclesPerPeriod *
-                            1'000'000'000 / kTimerHz);
+  return static_cast<Nanos>(static_cast<WideInt>(periods) * kTimerCyclesPerPeriod * 1'000'000'000 /
+                            kTimerHz);
 }
 
 // What the clock drives: the note player.

@@ -16,9 +16,15 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-inline constexpr int foregroundOf(std::uint8_t attribute) { return attribute & 0x0F; }
-inline constexpr int backgroundOf(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
-inline constexpr bool blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
+inline constexpr int foregroundOf(std::uint8_t attribute) {
+  return attribute & 0x0F;
+}
+inline constexpr int backgroundOf(std::uint8_t attribute) {
+  return (attribute >> 4) & 0x07;
+}
+inline constexpr bool blinks(std::uint8_t attribute) {
+  return (attribute & 0x80) != 0;
+}
 
 enum class CursorShape : std::uint8_t { hidden, underline, halfBlock };
 

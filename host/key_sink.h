@@ -12,8 +12,12 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
-inline constexpr KeyPress characterKey(std::uint8_t code) { return KeyPress{code, 0}; }
-inline constexpr KeyPress scanKey(std::uint8_t scanCode) { return KeyPress{0, scanCode}; }
+inline constexpr KeyPress characterKey(std::uint8_t code) {
+  return KeyPress{code, 0};
+}
+inline constexpr KeyPress scanKey(std::uint8_t scanCode) {
+  return KeyPress{0, scanCode};
+}
 
 // Where a key source delivers what the player presses. Safe to call from any
 // thread at any time; every call only queues or flags, it never waits for the

@@ -75,17 +75,20 @@ TEST_P(ReadLineAnswers, ReturnTheAnswer) {
   EXPECT_EQ(keyboard().readLine(), GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, ReadLineAnswers,
-    ::testing::Values(ReadLineCase{"Letter", "d\r", "d"},
-                      ReadLineCase{"BlanksAround", "   d  \r", "d"},
-                      ReadLineCase{"OnlyEnter", "\r", ""},
-                      ReadLineCase{"QuotedWithComma", "\"Y, N\"\r", "Y, N"},
-                      ReadLineCase{"CommaAsksAgain", "Y,N\rn\r", "n"},
-                      ReadLineCase{"EditedBeforeEnter", "abd\x08" "c\r", "abc"},
-                      ReadLineCase{"EscStartsOver", "wrong\x1bright\r", "right"},
-                      ReadLineCase{"CaseKept", "YeS\r", "YeS"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Typed, ReadLineAnswers,
+                         ::testing::Values(ReadLineCase{"Letter", "d\r", "d"},
+                                           ReadLineCase{"BlanksAround", "   d  \r", "d"},
+                                           ReadLineCase{"OnlyEnter", "\r", ""},
+                                           ReadLineCase{"QuotedWithComma", "\"Y, N\"\r", "Y, N"},
+                                           ReadLineCase{"CommaAsksAgain", "Y,N\rn\r", "n"},
+                                           ReadLineCase{"EditedBeforeEnter",
+                                                        "abd\x08"
+                                                        "c\r",
+                                                        "abc"},
+                                           ReadLineCase{"EscStartsOver", "wrong\x1bright\r",
+                                                        "right"},
+                                           ReadLineCase{"CaseKept", "YeS\r", "YeS"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, ReadLineShowsPromptAndAnswerThenEndsTheLine) {
   screen().moveCursor(15, 1);
@@ -199,7 +202,7 @@ TEST_F(KeyboardTest, CtrlBreakDoesNotEnterTheQueue) {
 TEST_F(KeyboardTest, ErrorStopShowsTheMessageAndWaitsForAKey) {
   screen().moveCursor(3, 1);
   screen().printText("before", PrintEnding::none);
-  vc.host.typeAt(0, "k");                 // typed before the stop: thrown away
+  vc.host.typeAt(0, "k");  // typed before the stop: thrown away
   vc.host.typeAt(5'000 * kMs, "\r");
   try {
     screen().moveCursor(0, 5);

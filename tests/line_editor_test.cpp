@@ -11,8 +11,7 @@ namespace {
 constexpr KeyPress kLeft = scanKey(75), kRight = scanKey(77), kHome = scanKey(71),
                    kEnd = scanKey(79), kIns = scanKey(82), kDel = scanKey(83),
                    kCtrlLeft = scanKey(115), kCtrlRight = scanKey(116), kCtrlEnd = scanKey(117),
-                   kUp = scanKey(72), kF1 = scanKey(59), kF12 = scanKey(134),
-                   kAltX = scanKey(45);
+                   kUp = scanKey(72), kF1 = scanKey(59), kF12 = scanKey(134), kAltX = scanKey(45);
 constexpr KeyPress kBackspace = characterKey(8), kEsc = characterKey(27), kTab = characterKey(9);
 
 // Feeds each key as line input does: typed keys go in one by one.
@@ -28,7 +27,8 @@ void feed(LineEditor& editor, const std::vector<KeyPress>& keys) {
 
 std::vector<KeyPress> typed(std::string_view text) {
   std::vector<KeyPress> keys;
-  for (char c : text) keys.push_back(characterKey(static_cast<std::uint8_t>(c)));
+  for (char c : text)
+    keys.push_back(characterKey(static_cast<std::uint8_t>(c)));
   return keys;
 }
 
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EditCase{"TypingAppends", typed("abc"), "abc", 3},
         EditCase{"OverwriteReplaces", typed("abc") + std::vector{kHome} + typed("X"), "Xbc", 1},
-        EditCase{"InsertShiftsRight", typed("abc") + std::vector{kHome, kIns} + typed("X"),
-                 "Xabc", 1},
+        EditCase{"InsertShiftsRight", typed("abc") + std::vector{kHome, kIns} + typed("X"), "Xabc",
+                 1},
         EditCase{"LeftLeavesInsert",
                  typed("abc") + std::vector{kHome, kIns, kRight, kLeft} + typed("X"), "Xbc", 1},
         EditCase{"Code18TogglesInsert",
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"BackspaceOnEmptyLine", std::vector{kBackspace}, "", 0},
         EditCase{"DelDeletesUnder", typed("abc") + std::vector{kHome, kDel}, "bc", 0},
         EditCase{"DelAtEndDoesNothing", typed("abc") + std::vector{kDel}, "abc", 3},
-        EditCase{"LeftStopsAtZero", typed("a") + std::vector{kLeft, kLeft, characterKey(29)},
-                 "a", 0},
+        EditCase{"LeftStopsAtZero", typed("a") + std::vector{kLeft, kLeft, characterKey(29)}, "a",
+                 0},
         EditCase{"RightAtEndTypesSpace", typed("ab") + std::vector{kRight}, "ab ", 3},
         EditCase{"Code28AtEndTypesSpace", typed("ab") + std::vector{characterKey(28)}, "ab ", 3},
         EditCase{"HomeAndEnd", typed("abc") + std::vector{kHome, kRight, kEnd}, "abc", 3},
@@ -83,21 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"CtrlRightToNextWord", typed("one two") + std::vector{kHome, kCtrlRight},
                  "one two", 4},
         EditCase{"CtrlRightAtLastWordGoesToEnd",
-                 typed("one two") + std::vector{kHome, characterKey(6), characterKey(6)},
-                 "one two", 7},
-        EditCase{"CtrlEndErasesToEnd", typed("abcdef") + std::vector{kHome, kRight, kCtrlEnd},
-                 "a", 1},
+                 typed("one two") + std::vector{kHome, characterKey(6), characterKey(6)}, "one two",
+                 7},
+        EditCase{"CtrlEndErasesToEnd", typed("abcdef") + std::vector{kHome, kRight, kCtrlEnd}, "a",
+                 1},
         EditCase{"Code5ErasesToEnd", typed("abc") + std::vector{kLeft, characterKey(5)}, "ab", 2},
         EditCase{"EscEmptiesLine", typed("abc") + std::vector{kEsc}, "", 0},
         EditCase{"Code21EmptiesLine", typed("abc") + std::vector{characterKey(21)}, "", 0},
         EditCase{"TabToNextMultipleOfEight", typed("abc") + std::vector{kTab}, "abc     ", 8},
         EditCase{"TabAtMultipleTypesEight", std::vector{kTab}, "        ", 8},
         EditCase{"IgnoredKeysChangeNothing",
-                 typed("ab") + std::vector{kF1, kF12, characterKey(10), characterKey(20)}, "ab",
-                 2},
+                 typed("ab") + std::vector{kF1, kF12, characterKey(10), characterKey(20)}, "ab", 2},
         EditCase{"BeepingKeysChangeNothing",
-                 typed("ab") + std::vector{kUp, kAltX, characterKey(7), characterKey(30)}, "ab",
-                 2},
+                 typed("ab") + std::vector{kUp, kAltX, characterKey(7), characterKey(30)}, "ab", 2},
         EditCase{"ControlCodesThatType", typed("\x01\x04\x0f\x1a"), "\x01\x04\x0f\x1a", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -162,7 +160,9 @@ struct AnswerCase {
 
 class Answers : public ::testing::TestWithParam<AnswerCase> {};
 
-TEST_P(Answers, AreReadFromTheLine) { EXPECT_EQ(readAnswer(GetParam().line), GetParam().answer); }
+TEST_P(Answers, AreReadFromTheLine) {
+  EXPECT_EQ(readAnswer(GetParam().line), GetParam().answer);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Answers,

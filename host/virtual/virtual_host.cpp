@@ -5,11 +5,14 @@
 namespace brimmel {
 
 VirtualHost::VirtualHost() {
-  for (Cell& cell : startImage_.cells) cell = Cell{};
+  for (Cell& cell : startImage_.cells)
+    cell = Cell{};
   lastShown_ = startImage_;
 }
 
-Platform VirtualHost::platform() { return Platform{*this, *this, *this, *this, *this, *this}; }
+Platform VirtualHost::platform() {
+  return Platform{*this, *this, *this, *this, *this, *this};
+}
 
 std::int64_t VirtualHost::periodsIn(Nanos span) {
   const WideInt scaled = static_cast<WideInt>(span) * kTimerHz;
@@ -24,15 +27,22 @@ void VirtualHost::schedule(ScriptedEvent event) {
   script_.insert(later, event);
 }
 
-void VirtualHost::pressAt(Nanos at, KeyPress key) { schedule({at, EventKind::press, key}); }
-
-void VirtualHost::typeAt(Nanos at, std::string_view text) {
-  for (char c : text) pressAt(at, characterKey(static_cast<std::uint8_t>(c)));
+void VirtualHost::pressAt(Nanos at, KeyPress key) {
+  schedule({at, EventKind::press, key});
 }
 
-void VirtualHost::keyDownOnlyAt(Nanos at) { schedule({at, EventKind::keyDownOnly, {}}); }
+void VirtualHost::typeAt(Nanos at, std::string_view text) {
+  for (char c : text)
+    pressAt(at, characterKey(static_cast<std::uint8_t>(c)));
+}
 
-void VirtualHost::breakAt(Nanos at) { schedule({at, EventKind::breakKey, {}}); }
+void VirtualHost::keyDownOnlyAt(Nanos at) {
+  schedule({at, EventKind::keyDownOnly, {}});
+}
+
+void VirtualHost::breakAt(Nanos at) {
+  schedule({at, EventKind::breakKey, {}});
+}
 
 void VirtualHost::setStartImage(const ScreenImage& image, bool textMode) {
   startImage_ = image;
@@ -66,9 +76,15 @@ bool VirtualHost::deliverDueKeys() {
     delivered = true;
     if (sink_ == nullptr) continue;
     switch (event.kind) {
-      case EventKind::press: sink_->keyPressed(event.key); break;
-      case EventKind::keyDownOnly: sink_->keyDownOnly(); break;
-      case EventKind::breakKey: sink_->breakPressed(); break;
+      case EventKind::press:
+        sink_->keyPressed(event.key);
+        break;
+      case EventKind::keyDownOnly:
+        sink_->keyDownOnly();
+        break;
+      case EventKind::breakKey:
+        sink_->breakPressed();
+        break;
     }
   }
   return delivered;
@@ -103,6 +119,8 @@ void VirtualHost::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
   advanceTo(deadline);
 }
 
-void VirtualHost::end(int status) { throw ProgramEnded{status}; }
+void VirtualHost::end(int status) {
+  throw ProgramEnded{status};
+}
 
 }  // namespace brimmel
