@@ -54,14 +54,7 @@ TerminalHost::TerminalHost() : painter_(session_.palette()) {
 }
 
 TerminalHost::~TerminalHost() {
-  if (thread_.joinable()) {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake();
-    thread_.join();
-  }
+  stopThread();
   session_.leave();
   close(wakeFd_);
   close(signalFd_);
@@ -89,15 +82,18 @@ void TerminalHost::start(KeySink& sink) {
   thread_ = std::thread([this] { run(); });
 }
 
-void TerminalHost::finish() {
-  if (thread_.joinable()) {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake();
-    thread_.join();
+void TerminalHost::stopThread() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
   }
+  wake();
+  thread_.join();
+}
+
+void TerminalHost::finish() {
+  stopThread();
   // The terminal thread is gone: this thread owns the terminal now.
   session_.leave();
   std::lock_guard lock(mutex_);

@@ -37,6 +37,7 @@ class TerminalHost final : public Display {
 
  private:
   void run();
+  void stopThread();
   void handleSignals();
   void readKeys();
   void paintIfDue();
