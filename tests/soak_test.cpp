@@ -1,8 +1,9 @@
 // Long runs of the scenes on the virtual host: the closing screen for an hour
 // of simulated time, the cave for ten million passes, the village for a
-// million keys. Each prints its memory and the wall time of its first and
-// last tenth; the tests assert only what a loaded machine cannot change: the
-// scene still answers keys at the end, and memory does not keep growing.
+// million keys (a tenth of the last two under a sanitizer). Each prints its
+// memory and the wall time of its first and last tenth; the tests assert only
+// what a loaded machine cannot change: the scene still answers keys at the
+// end, and memory does not keep growing.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,28 +11,35 @@
 
 #include "game/cave.h"
 #include "tests/cave_player.h"
+#include "tests/sanitizer_build.h"
 #include "tests/soak_meter.h"
 #include "tests/story_helpers.h"
+
+#ifdef BRIMMEL_UNDER_ASAN
+// AddressSanitizer holds freed blocks back from reuse in a quarantine of up
+// to 256 MiB, which a long run fills: resident memory would show that rather
+// than what the program keeps. A small one still catches a use after free.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=4";
+}
+#endif
 
 namespace brimmel::testing {
 namespace {
 
 constexpr Nanos kSecond = 1'000'000'000;
 
-// Memory may grow while a run warms up (the first tenth); past that, only by
-// this much. AddressSanitizer holds freed blocks back in a quarantine of up
-// to 256 MiB before it reuses them, which a long run fills.
-#if defined(__SANITIZE_ADDRESS__)
-#define BRIMMEL_SOAK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRIMMEL_SOAK_UNDER_ASAN 1
-#endif
-#endif
-#ifdef BRIMMEL_SOAK_UNDER_ASAN
-constexpr std::int64_t kAllowedGrowth = 320LL << 20;
-#else
+// Memory may grow while a run warms up (its first tenth); past that, only by
+// this much.
 constexpr std::int64_t kAllowedGrowth = 16LL << 20;
+
+// Under a sanitizer every pass costs some twenty times as much; the cave and
+// the village then run a tenth of their length, which still takes each
+// through every path many thousand times.
+#if defined(BRIMMEL_UNDER_ASAN) || defined(BRIMMEL_UNDER_TSAN)
+constexpr std::int64_t kShortenedBy = 10;
+#else
+constexpr std::int64_t kShortenedBy = 1;
 #endif
 
 void expectFlatMemory(const SoakMeter& meter) {
@@ -66,7 +74,8 @@ TEST(Soak, ClosingScreenForAnHour) {
 }
 
 // The cave paces its passes, so ten million of them take this long.
-constexpr Nanos kTenMillionPasses = 10'000'000LL / kCavePassesPerSecond * kSecond;
+constexpr std::int64_t kCavePasses = 10'000'000 / kShortenedBy;
+constexpr Nanos kCaveRun = kCavePasses / kCavePassesPerSecond * kSecond;
 
 // A player kills every bat; each seventh kill wins the cave, and the next
 // game begins with another seed. The player never dies.
@@ -78,33 +87,36 @@ TEST(Soak, CaveForTenMillionPasses) {
   // The village leaves the music in background mode: kills do not wait for
   // their tones.
   story.game.music().playMusic("mb");
-  SoakMeter meter("cave, 10 million passes", kTenMillionPasses);
+  SoakMeter meter("cave, " + std::to_string(kCavePasses) + " passes", kCaveRun);
   CavePlayer player(host);
   host.onShow([&](const ScreenImage& image) {
     meter.progress(host.now());
     return player(image);
   });
-  host.setTimeLimit(kTenMillionPasses);
+  host.setTimeLimit(kCaveRun);
 
   int wins = 0;
+  int winsBeforeLastTenth = 0;
   try {
-    for (;; ++wins) {
+    for (;;) {
       host.setTimeOfDay({12, wins % 60, wins / 60 % 60, wins % 100});
       runCave(story.game);
+      ++wins;
+      if (meter.tenthsEnded() < 9) winsBeforeLastTenth = wins;
     }
   } catch (const SimulationTimeLimit&) {
   }
   meter.progress(host.now());
   std::printf("[soak] cave: %d games won, %lld keys pressed\n", wins, player.presses());
   EXPECT_FALSE(player.closingShown()) << "a bat touched the hero";
-  EXPECT_GT(wins, 0);
+  EXPECT_GT(wins, winsBeforeLastTenth) << "no cave won in the last tenth";
   expectFlatMemory(meter);
 }
 
 // A million keys: walking, swings, coordinates and keys the village ignores,
 // the hero kept on rows 1 and 2, away from the old man. Then the space key
 // still starts the old man's plea and an answer ends the scene.
-constexpr std::int64_t kMillionKeys = 1'000'000;
+constexpr std::int64_t kVillageKeys = 1'000'000 / kShortenedBy;
 constexpr Nanos kKeyGap = 1'000'000;
 
 KeyPress villageKey(std::int64_t index) {
@@ -136,12 +148,12 @@ TEST(Soak, VillageForAMillionKeys) {
   VirtualHost& host = story.host;
   host.recordFrames(false);
   host.recordTones(false);
-  SoakMeter meter("village, 1 million keys", kMillionKeys * kKeyGap);
+  SoakMeter meter("village, " + std::to_string(kVillageKeys) + " keys", kVillageKeys * kKeyGap);
   // Keys are scripted a chunk ahead, so that the script stays small.
   constexpr std::size_t kChunk = 4096;
   std::int64_t scripted = 0;
   const auto feed = [&] {
-    for (; scripted < kMillionKeys && host.scriptedKeysLeft() < kChunk; ++scripted) {
+    for (; scripted < kVillageKeys && host.scriptedKeysLeft() < kChunk; ++scripted) {
       host.pressAt((scripted + 1) * kKeyGap, villageKey(scripted));
     }
   };
@@ -153,10 +165,10 @@ TEST(Soak, VillageForAMillionKeys) {
     pleaShown = pleaShown || rowTrimmed(image, 12).starts_with("'Greetings, young warrior!");
     return false;
   });
-  host.typeAt((kMillionKeys + 1) * kKeyGap, " n\r");
+  host.typeAt((kVillageKeys + 1) * kKeyGap, " n\r");
 
   runVillage(story.game);
-  EXPECT_EQ(scripted, kMillionKeys);
+  EXPECT_EQ(scripted, kVillageKeys);
   EXPECT_TRUE(pleaShown);
   EXPECT_EQ(story.game.state.questAnswer, "n");
   expectFlatMemory(meter);
