@@ -73,3 +73,62 @@ expect_restored() {
   [[ $(tmux_ display -p -t e2e '#{cursor_flag}') == 1 ]] || fail "cursor not visible after the game"
   [[ $(tmux_ display -p -t e2e '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
 }
+
+# Row $1 of the pane (1 at the top), without its trailing blanks.
+row() { screen | sed -n "${1}p"; }
+
+# Waits up to $3 seconds (default 5) for row $1 to match the extended
+# regular expression $2.
+wait_row() {
+  local deadline=$((SECONDS + ${3:-5}))
+  while ((SECONDS < deadline)); do
+    row "$1" | grep -qE -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+expect_row() {
+  wait_row "$1" "$2" "${3:-5}" || {
+    fail "row $1 never matched '$2'; the screen shows:"
+    screen
+  }
+}
+
+# The game as the only process of a window of its own, so that closing the
+# window takes its terminal away; the helpers then look at that window.
+start_game_window() {
+  tmux_ new-window -d -t e2e -n game "SDL_AUDIODRIVER=dummy exec $brimmel"
+  pane=e2e:game
+}
+
+# The road through the logo and the title into the village.
+enter_village() {
+  expect_screen "D"
+  tmux_ send-keys -t "$pane" x  # a key during the logo
+  expect_screen "The Saga Of Brimmel"
+  tmux_ send-keys -t "$pane" x  # leaves the title; the village ignores it
+  expect_screen "☺"
+}
+
+# Space in the village: the old man's plea, his tune, then the answer's
+# prompt on row 15 once most of the tune has sounded.
+ask_question() {
+  tmux_ send-keys -t "$pane" Space
+  expect_screen "would you?" 30
+  expect_row 15 '^\?$'
+}
+
+# The cave's row 20 with the hero in column $1; a bat may share the row.
+# Everything left of the hero is ASCII, so this counts the same in any locale.
+hero_in_cave_at() { echo "^.{$(($1 - 1))}☻"; }
+
+# "n" accepts the quest; the cave follows the second tune.
+enter_cave() {
+  tmux_ send-keys -t "$pane" n Enter
+  expect_screen "Good, go south" 10
+  expect_row 20 "$(hero_in_cave_at 10)" 30
+}
+
+# The closing screen's figure, whose top is the same at every step.
+closing_figure="▓▓▓▓▓▓"
