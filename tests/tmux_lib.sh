@@ -64,9 +64,10 @@ run_game() {
 # The game started from the pane's shell.
 game_pid() { pgrep -P "$(tmux_ display -p -t e2e '#{pane_pid}')" -f "^$brimmel\$"; }
 
+# Waits up to $2 seconds (default 5) for the game to end with status $1.
 expect_restored() {
   local status=$1
-  expect_screen "status=$status"
+  expect_screen "status=$status" "${2:-5}"
   wait_for 'ready>' || true
   sleep 0.2
   cmp -s "$work/before" "$work/after" || fail "terminal modes differ after the game: $(diff "$work/before" "$work/after")"
