@@ -1,9 +1,9 @@
 // Long runs of the scenes on the virtual host: the closing screen for an hour
 // of simulated time, the cave for ten million passes, the village for a
-// million keys (a tenth of the last two under a sanitizer). Each prints its
-// memory and the wall time of its first and last tenth; the tests assert only
-// what a loaded machine cannot change: the scene still answers keys at the
-// end, and memory does not keep growing.
+// million keys (shorter under a sanitizer). Each prints its memory and the
+// wall time of its first and last tenth; the tests assert only what a loaded
+// machine cannot change: the scene still answers keys at the end, and memory
+// does not keep growing.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,10 +33,13 @@ constexpr Nanos kSecond = 1'000'000'000;
 // this much.
 constexpr std::int64_t kAllowedGrowth = 16LL << 20;
 
-// Under a sanitizer every pass costs some twenty times as much; the cave and
-// the village then run a tenth of their length, which still takes each
-// through every path many thousand times.
-#if defined(BRIMMEL_UNDER_ASAN) || defined(BRIMMEL_UNDER_TSAN)
+// A cave pass costs some twenty times as much under AddressSanitizer and a
+// hundred times under ThreadSanitizer (a Debug build, measured); the cave and
+// the village then run shorter, which still takes each through every path
+// many thousand times.
+#if defined(BRIMMEL_UNDER_TSAN)
+constexpr std::int64_t kShortenedBy = 100;
+#elif defined(BRIMMEL_UNDER_ASAN)
 constexpr std::int64_t kShortenedBy = 10;
 #else
 constexpr std::int64_t kShortenedBy = 1;
