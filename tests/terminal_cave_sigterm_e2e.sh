@@ -19,5 +19,4 @@ screen | grep -qF "$closing_figure" && fail "the cave was over before the signal
 kill -TERM "$(game_pid)"
 expect_restored 143
 
-((failures == 0)) && echo "terminal SIGTERM in the cave: all passed"
-exit $((failures > 0))
+finish "terminal SIGTERM in the cave"

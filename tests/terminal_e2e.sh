@@ -58,7 +58,7 @@ expect_restored 143
 
 # --- The terminal goes away: the program ends within a second.
 start_pane
-tmux_ new-window -d -t e2e -n game "SDL_AUDIODRIVER=dummy exec $brimmel"
+start_game_window
 sleep 1
 pid=$(tmux_ display -p -t e2e:game '#{pane_pid}')
 kill -0 "$pid" 2>/dev/null || fail "the game did not start in its own window"
@@ -70,5 +70,4 @@ for _ in $(seq 10); do
 done
 ((gone)) || { fail "the game outlived its terminal by more than a second"; kill -KILL "$pid"; }
 
-((failures == 0)) && echo "terminal end-to-end: all passed"
-exit $((failures > 0))
+finish "terminal end-to-end"

@@ -46,5 +46,4 @@ enter_village
 ask_question
 close_terminal "during the question"
 
-((failures == 0)) && echo "terminal hangup: all passed"
-exit $((failures > 0))
+finish "terminal hangup"

@@ -93,5 +93,4 @@ expect_screen "$closing_figure"
 tmux_ send-keys -t "$pane" Escape  # behind whatever noise is still pending
 expect_restored 0 60
 
-((failures == 0)) && echo "terminal noise: all passed"
-exit $((failures > 0))
+finish "terminal noise"

@@ -62,5 +62,4 @@ screen | grep -qF "Good, go south" && fail "the answer 'y' with blanks accepted 
 tmux_ send-keys -t "$pane" Escape  # the closing screen's way out
 expect_restored 0
 
-((failures == 0)) && echo "terminal paste: all passed"
-exit $((failures > 0))
+finish "terminal paste"

@@ -24,6 +24,26 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The game's environment: no sound device, and a sanitizer build's reports
+# in files, since the game's stderr does not reach the terminal.
+sanitizer_log=$work/sanitizer
+game_env=$(printf '%q ' SDL_AUDIODRIVER=dummy \
+  "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$sanitizer_log" \
+  "UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}log_path=$sanitizer_log" \
+  "TSAN_OPTIONS=${TSAN_OPTIONS:+$TSAN_OPTIONS:}log_path=$sanitizer_log")
+
+# The end of a script: any sanitizer report fails it; $1 names it.
+finish() {
+  local report
+  for report in "$sanitizer_log".*; do
+    [[ -e $report ]] || continue
+    fail "a sanitizer reported:"
+    cat "$report"
+  done
+  ((failures == 0)) && echo "$1: all passed"
+  exit $((failures > 0))
+}
+
 screen() { tmux_ capture-pane -p -t "$pane"; }
 
 # Waits up to $2 seconds (default 5) for the pane to show the text $1.
@@ -58,7 +78,7 @@ start_pane() {
 # Runs the game from the pane's shell, recording the terminal modes before
 # and after and the exit status.
 run_game() {
-  tmux_ send-keys -t e2e "clear; stty -a > $work/before; SDL_AUDIODRIVER=dummy $brimmel; echo \"status=\$?\"; stty -a > $work/after" Enter
+  tmux_ send-keys -t e2e "clear; stty -a > $work/before; env $game_env $brimmel; echo \"status=\$?\"; stty -a > $work/after" Enter
 }
 
 # The game started from the pane's shell.
@@ -99,7 +119,7 @@ expect_row() {
 # The game as the only process of a window of its own, so that closing the
 # window takes its terminal away; the helpers then look at that window.
 start_game_window() {
-  tmux_ new-window -d -t e2e -n game "SDL_AUDIODRIVER=dummy exec $brimmel"
+  tmux_ new-window -d -t e2e -n game "exec env $game_env $brimmel"
   pane=e2e:game
 }
 
