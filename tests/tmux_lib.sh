@@ -76,9 +76,16 @@ start_pane() {
 }
 
 # Runs the game from the pane's shell, recording the terminal modes before
-# and after and the exit status.
+# and after and the exit status. Returns once the game has taken the screen
+# (the alternate one), so that what the pane shows is no longer the command
+# line, and keys sent go to the game rather than to the shell.
 run_game() {
   tmux_ send-keys -t e2e "clear; stty -a > $work/before; env $game_env $brimmel; echo \"status=\$?\"; stty -a > $work/after" Enter
+  local deadline=$((SECONDS + 20))
+  until [[ $(tmux_ display -p -t e2e '#{alternate_on}') == 1 ]]; do
+    ((SECONDS < deadline)) || { fail "the game never took the screen"; return; }
+    sleep 0.05
+  done
 }
 
 # The game started from the pane's shell.
