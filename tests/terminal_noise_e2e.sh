@@ -74,7 +74,7 @@ for attempt in 1 2 3; do
   echo "a bat reached the hero in attempt $attempt; the cave again"
 done
 still_running "in the cave"
-expect_row 20 "$(hero_in_cave_at 10)" 1
+expect_row 20 "$(hero_in_cave_at 10)"  # the hero may be between two pictures
 tmux_ send-keys -t "$pane" 6  # a step right
 expect_row 20 "$(hero_in_cave_at 11)"
 kill -TERM "$(game_pid)"

@@ -29,14 +29,14 @@ start_pane
 run_game
 enter_village
 ask_question
-started=$SECONDS
-paste_file "$work/long"
 expected="? ${long:0:255}"
-deadline=$((SECONDS + 20))
-until [[ $(answer_rows) == "$expected" ]] || ((SECONDS >= deadline)); do sleep 0.1; done
-[[ $(answer_rows) == "$expected" ]] && echo "the pasted line showed its 255 characters within $((SECONDS - started)) s"
+shows_expected_line() { [[ $(answer_rows) == "$expected" ]]; }
+started=$(date +%s%N)
+paste_file "$work/long"
+poll 20 shows_expected_line &&
+  echo "the pasted line showed its 255 characters $((($(date +%s%N) - started) / 1000000)) ms after the paste"
 sleep 1  # time for anything typed past the limit to show
-[[ $(answer_rows) == "$expected" ]] || {
+shows_expected_line || {
   fail "the answer rows do not hold exactly the prompt and 255 pasted characters; they show:"
   screen | sed -n '15,19p'
 }

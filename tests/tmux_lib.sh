@@ -46,15 +46,20 @@ finish() {
 
 screen() { tmux_ capture-pane -p -t "$pane"; }
 
-# Waits up to $2 seconds (default 5) for the pane to show the text $1.
-wait_for() {
-  local deadline=$((SECONDS + ${2:-5}))
-  while ((SECONDS < deadline)); do
-    screen | grep -qF -- "$1" && return 0
+# Runs the command $2... until it succeeds, trying at least once and for at
+# least $1 seconds (SECONDS counts whole seconds, hence the one more).
+poll() {
+  local deadline=$((SECONDS + $1 + 1))
+  until "${@:2}"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
-  return 1
 }
+
+shows() { screen | grep -qF -- "$1"; }
+
+# Waits up to $2 seconds (default 5) for the pane to show the text $1.
+wait_for() { poll "${2:-5}" shows "$1"; }
 
 expect_screen() {
   wait_for "$1" "${2:-5}" || {
@@ -81,12 +86,10 @@ start_pane() {
 # line, and keys sent go to the game rather than to the shell.
 run_game() {
   tmux_ send-keys -t e2e "clear; stty -a > $work/before; env $game_env $brimmel; echo \"status=\$?\"; stty -a > $work/after" Enter
-  local deadline=$((SECONDS + 20))
-  until [[ $(tmux_ display -p -t e2e '#{alternate_on}') == 1 ]]; do
-    ((SECONDS < deadline)) || { fail "the game never took the screen"; return; }
-    sleep 0.05
-  done
+  poll 20 on_alternate_screen || fail "the game never took the screen"
 }
+
+on_alternate_screen() { [[ $(tmux_ display -p -t e2e '#{alternate_on}') == 1 ]]; }
 
 # The game started from the pane's shell.
 game_pid() { pgrep -P "$(tmux_ display -p -t e2e '#{pane_pid}')" -f "^$brimmel\$"; }
@@ -105,16 +108,11 @@ expect_restored() {
 # Row $1 of the pane (1 at the top), without its trailing blanks.
 row() { screen | sed -n "${1}p"; }
 
+row_matches() { row "$1" | grep -qE -- "$2"; }
+
 # Waits up to $3 seconds (default 5) for row $1 to match the extended
 # regular expression $2.
-wait_row() {
-  local deadline=$((SECONDS + ${3:-5}))
-  while ((SECONDS < deadline)); do
-    row "$1" | grep -qE -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_row() { poll "${3:-5}" row_matches "$1" "$2"; }
 
 expect_row() {
   wait_row "$1" "$2" "${3:-5}" || {
