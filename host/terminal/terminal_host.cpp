@@ -148,10 +148,15 @@ void TerminalHost::paintIfDue() {
 }
 
 void TerminalHost::readKeys() {
+  // Bytes one by one, decoded here rather than by curses: its wide-character
+  // read throws away the rest of the input behind one invalid byte.
   std::vector<RawInput> burst;
-  wint_t read = 0;
-  for (int kind; (kind = get_wch(&read)) != ERR;) {
-    burst.push_back(RawInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(read)});
+  for (int read; (read = getch()) != ERR;) {
+    if (read > 0xFF) {
+      burst.push_back(RawInput{true, static_cast<std::uint32_t>(read)});
+    } else if (const auto character = utf8_.feed(static_cast<std::uint8_t>(read))) {
+      burst.push_back(RawInput{false, *character});
+    }
   }
   for (const TerminalKey& key : translateBurst(burst, session_.keys())) {
     switch (key.kind) {

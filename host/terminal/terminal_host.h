@@ -8,6 +8,7 @@
 #include "host/key_sink.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/terminal_session.h"
+#include "host/terminal/utf8_decoder.h"
 
 namespace brimmel {
 
@@ -58,6 +59,7 @@ class TerminalHost final : public Display {
 
   // Terminal thread only.
   ScreenPainter painter_;
+  Utf8Decoder utf8_;
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 
