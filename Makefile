@@ -35,7 +35,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = music line_editor line_input text_output terminal_keys
 
-fuzz: deps
+fuzz:
+	@scripts/ensure-deps.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMMEL_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/crashes $(FUZZ_BUILD)/logs

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes sure the build's tools and libraries are on this machine. Installs the
 # missing Debian packages with apt-get (as root, or through sudo), or stops
-# with one line that names them.
+# with one line that names them. With --fuzz, also clang and its libFuzzer
+# runtime.
 set -euo pipefail
 
 missing=()
@@ -21,6 +22,13 @@ if command -v pkg-config >/dev/null 2>&1; then
   need_pc sdl2 libsdl2-dev
 else
   missing+=(libncurses-dev libsdl2-dev)
+fi
+
+if [ "${1:-}" = "--fuzz" ]; then
+  need_cmd clang clang
+  if command -v clang >/dev/null 2>&1; then
+    need_file "$(clang -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" libclang-rt-dev
+  fi
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
