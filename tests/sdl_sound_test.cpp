@@ -21,6 +21,7 @@
 #include "console/note_queue.h"
 #include "console/stops.h"
 #include "host/clock/real_clock.h"
+#include "tests/sanitizer_build.h"
 #include "tests/sound_analysis.h"
 
 namespace brimmel {
@@ -32,6 +33,16 @@ using testing::kSamplesPerSecond;
 using testing::Sound;
 
 constexpr std::int64_t kOneMs = kSamplesPerSecond / 1'000;
+
+// The thread sanitizer slows the clock's thread so much that a step can come
+// later than the audio's lead, and its change then sounds late. Under it each
+// sound's pitches are read from where that sound begins, and where the sounds
+// begin and how long they last is checked only in the other builds.
+#if defined(BRIMMEL_UNDER_TSAN)
+constexpr bool kSoundsKeepTheirPlaces = false;
+#else
+constexpr bool kSoundsKeepTheirPlaces = true;
+#endif
 
 // Points SDL at its disk driver, writing what the device plays to a file of
 // its own, in real time.
@@ -130,15 +141,22 @@ void expectSounds(const std::vector<std::int16_t>& samples, const std::vector<En
   const std::vector<Sound> sounds = findSounds(samples);
   ASSERT_EQ(sounds.size(), ideal.size());
   const std::int64_t origin = sounds[0].begin - ideal[0].begin;
-  for (std::size_t i = 0; i < sounds.size(); ++i) {
-    EXPECT_NEAR(sounds[i].begin - origin, ideal[i].begin, kOneMs) << "sound " << i;
-    EXPECT_NEAR(sounds[i].end - sounds[i].begin,
-                ideal[i].end - ideal[i].begin + SquareVoice::kRampSamples, kOneMs)
-        << "sound " << i;
+  if (kSoundsKeepTheirPlaces) {
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+      EXPECT_NEAR(sounds[i].begin - origin, ideal[i].begin, kOneMs) << "sound " << i;
+      EXPECT_NEAR(sounds[i].end - sounds[i].begin,
+                  ideal[i].end - ideal[i].begin + SquareVoice::kRampSamples, kOneMs)
+          << "sound " << i;
+    }
   }
+  std::size_t sound = 0;
   for (const Placed& entry : placed) {
+    while (entry.begin >= ideal[sound].end)
+      ++sound;
+    const std::int64_t from =
+        kSoundsKeepTheirPlaces ? origin : sounds[sound].begin - ideal[sound].begin;
     const double measured =
-        frequencyBetween(samples, origin + entry.begin + kOneMs, origin + entry.end - kOneMs);
+        frequencyBetween(samples, from + entry.begin + kOneMs, from + entry.end - kOneMs);
     EXPECT_NEAR(measured, entry.hertz, entry.hertz * 0.005) << "entry at " << entry.begin;
   }
 }
