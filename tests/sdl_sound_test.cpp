@@ -34,11 +34,11 @@ using testing::Sound;
 
 constexpr std::int64_t kOneMs = kSamplesPerSecond / 1'000;
 
-// The thread sanitizer slows the clock's thread so much that a step can come
-// later than the audio's lead, and its change then sounds late. Under it each
-// sound's pitches are read from where that sound begins, and where the sounds
-// begin and how long they last is checked only in the other builds.
-#if defined(BRIMMEL_UNDER_TSAN)
+// A sanitizer slows the clock's thread so much that on a busy machine a step
+// can come later than the audio's lead, and its change then sounds late.
+// Under one each sound's pitches are read from where that sound begins, and
+// where the sounds begin and how long they last is checked in the plain build.
+#if defined(BRIMMEL_UNDER_TSAN) || defined(BRIMMEL_UNDER_ASAN)
 constexpr bool kSoundsKeepTheirPlaces = false;
 #else
 constexpr bool kSoundsKeepTheirPlaces = true;
