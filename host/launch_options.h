@@ -1,0 +1,37 @@
+#pragma once
+
+namespace brimmel {
+
+// Which front end shows the screen and reads the keys.
+enum class FrontEnd {
+  automatic,  // the terminal when stdin and stdout are terminals, else a window where a display is reachable
+  terminal,
+  window,
+};
+
+// How the terminal front end draws the 16 colours.
+enum class PaletteChoice {
+  automatic,  // exact RGB where the terminal has 24-bit colour, its own 16 otherwise
+  vga,        // exact RGB values of the PC's palette
+  terminal,   // the terminal's own 16 colours
+};
+
+// How the window fits the 720 by 400 picture into its area.
+enum class Scaling {
+  aspect,   // the largest 4:3 rectangle, letterboxed, kept sharp
+  integer,  // square pixels, a whole factor
+  stretch,  // the whole window
+};
+
+// What the command line chose: everything the real host needs to know before
+// it starts. The defaults are what the program does with no options.
+struct LaunchOptions {
+  FrontEnd frontEnd = FrontEnd::automatic;
+  bool mute = false;  // no audio device is opened; the timing is unchanged
+  int volume = 100;   // 0 to 100; 100 is the sound's full level
+  PaletteChoice palette = PaletteChoice::automatic;
+  Scaling scaling = Scaling::aspect;
+  bool fullscreen = false;
+};
+
+}  // namespace brimmel
