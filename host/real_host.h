@@ -22,8 +22,8 @@ class RealHost final : public Process {
   RealHost& operator=(const RealHost&) = delete;
 
   Platform platform();
-  // Keys start arriving at `sink`.
-  void connect(KeySink& sink) { terminal_.start(sink); }
+  // Keys start arriving at `sink`; the clock stands still while suspended.
+  void connect(KeySink& sink) { terminal_.start(sink, *clock_); }
 
   [[noreturn]] void end(int status) override;
 

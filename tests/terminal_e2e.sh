@@ -26,7 +26,7 @@ expect_screen "☻"
 
 # Too small: the message in place of the picture; large enough: the picture back.
 tmux_ resize-window -t e2e -x 60 -y 20
-expect_screen "at least 80 columns by 25 rows"
+expect_screen "at least 80 columns by 24 rows"
 screen | grep -qF "☺" && fail "the picture stayed on a terminal too small for it"
 tmux_ resize-window -t e2e -x 80 -y 25
 expect_screen "☺"

@@ -17,17 +17,19 @@ still_running() {
 
 # Keys that end or change a scene, kept out of the random bytes there (the
 # chunks' tails are still sent: Esc in them is always part of a sequence).
-village_keys="1b 20 32 34 36 37 38 39"  # Esc, space, the moves and the swings
-answer_keys="03 0d 1b"                  # Ctrl-C, Enter, Esc
-cave_keys="34 36 37 39"                 # the steps and the swings
-closing_keys="1b"                       # Esc
+# Ctrl-C twice ends the program and Ctrl-Z suspends it in every scene.
+anywhere_keys="03 1a"
+village_keys="$anywhere_keys 1b 20 32 34 36 37 38 39"  # Esc, space, the moves and the swings
+answer_keys="$anywhere_keys 0d 1b"                     # Enter, Esc
+cave_keys="$anywhere_keys 34 36 37 39"                 # the steps and the swings
+closing_keys="$anywhere_keys 1b"                       # Esc
 
 # --- The logo: any key ends it, so everything may be sent, all at once; the
 # title then waits for a key pressed after it began.
 start_pane
 run_game
 expect_screen "D"
-send_noise_at_once 1 40
+send_noise_at_once 1 40 $anywhere_keys
 expect_screen "The Saga Of Brimmel"
 sleep 1
 screen | grep -qF "The Saga Of Brimmel" || fail "the title did not wait for a key of its own: $(screen)"

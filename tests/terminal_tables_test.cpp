@@ -334,6 +334,7 @@ TEST(ShellPicture, RowsCarryGlyphsAndColourChanges) {
   image.at(25, 80) = Cell{176, 0x07};
   const std::string text = shellPicture(image, ColourDepth::sixteen);
   const std::string firstRow =
+      "\x1b[H\x1b[2J"  // the window cleared first
       "\x1b[0;93;40m\xE2\x98\xBA"
       "A\x1b[0;37;40m" +
       std::string(78, ' ') + "\x1b[0m\n";
@@ -342,6 +343,40 @@ TEST(ShellPicture, RowsCarryGlyphsAndColourChanges) {
   const std::string lastRowEnd = "\xE2\x96\x91\x1b[0m\n";
   EXPECT_EQ(text.substr(text.size() - lastRowEnd.size()), lastRowEnd);
 }
+
+struct ShellRowsCase {
+  const char* name;
+  std::vector<std::pair<int, Cell>> cells;  // row and cell, all in column 1
+  int cursorRow;
+  long rowsPrinted;
+};
+
+class ShellPictureRows : public ::testing::TestWithParam<ShellRowsCase> {};
+
+TEST_P(ShellPictureRows, EndAtTheLastFilledRowOrAboveTheCursor) {
+  ScreenImage image;
+  for (const auto& [row, cell] : GetParam().cells)
+    image.at(row, 1) = cell;
+  image.cursorRow = GetParam().cursorRow;
+  const std::string text = shellPicture(image, ColourDepth::sixteen);
+  EXPECT_EQ(text.substr(0, 7), "\x1b[H\x1b[2J");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), GetParam().rowsPrinted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellPictureRows,
+    ::testing::Values(
+        ShellRowsCase{"empty", {}, 1, 0},
+        ShellRowsCase{"farewell", {{1, Cell{'T', 0x07}}, {2, Cell{'c', 0x07}}}, 3, 2},
+        ShellRowsCase{"cursorFarBelow", {{2, Cell{'x', 0x0B}}}, 10, 9},
+        ShellRowsCase{"cursorInsideText", {{5, Cell{'x', 0x07}}}, 2, 5},
+        // Blanks of any foreground, and the codes that show nothing, are blank.
+        ShellRowsCase{
+            "blankGlyphs", {{4, Cell{0, 0x0E}}, {6, Cell{0xFF, 0x8F}}, {7, Cell{' ', 0x01}}}, 1, 0},
+        // A blank on a coloured background shows.
+        ShellRowsCase{"colouredBlank", {{12, Cell{' ', 0x10}}}, 1, 12},
+        ShellRowsCase{"bottomRow", {{25, Cell{'x', 0x07}}}, 1, 25}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brimmel

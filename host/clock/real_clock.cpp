@@ -27,6 +27,10 @@ void sleepUntilMonotonic(std::int64_t nanos) {
 // the clock starts counting afresh instead of replaying the steps it missed.
 constexpr Nanos kCatchUpLimit = 100'000'000;
 
+// While the timeline stands still, a wait with a deadline looks again this
+// often: the deadline's real time is known only once the timeline goes on.
+constexpr auto kSuspendedRecheck = std::chrono::milliseconds(10);
+
 }  // namespace
 
 RealClock::RealClock() : origin_(monotonicNanos()), thread_([this] { run(); }) {}
@@ -46,7 +50,43 @@ void RealClock::attach(PeriodStepper& stepper) {
 }
 
 Nanos RealClock::now() {
-  return monotonicNanos() - origin_;
+  std::lock_guard timeline(timelineMutex_);
+  if (suspendedSince_) return suspendedAt_;
+  return monotonicNanos() - origin_ - suspendedFor_;
+}
+
+std::optional<std::int64_t> RealClock::monotonicAt(Nanos at) {
+  std::lock_guard timeline(timelineMutex_);
+  if (suspendedSince_) return std::nullopt;
+  const std::int64_t shift = origin_ + suspendedFor_;
+  return at >= kNoDeadline - shift ? kNoDeadline : shift + at;
+}
+
+bool RealClock::suspended() {
+  std::lock_guard timeline(timelineMutex_);
+  return suspendedSince_.has_value();
+}
+
+void RealClock::suspend() {
+  std::lock_guard lock(mutex_);
+  std::lock_guard timeline(timelineMutex_);
+  if (suspendedSince_) return;
+  suspendedSince_ = monotonicNanos();
+  suspendedAt_ = *suspendedSince_ - origin_ - suspendedFor_;
+}
+
+void RealClock::resume() {
+  {
+    // Under mutex_ too, so that the stepping thread, which looks at the
+    // state under it, cannot miss the wake-up.
+    std::lock_guard lock(mutex_);
+    std::lock_guard timeline(timelineMutex_);
+    if (!suspendedSince_) return;
+    suspendedFor_ += monotonicNanos() - *suspendedSince_;
+    suspendedSince_.reset();
+  }
+  wake_.notify_all();
+  changed_.notify_all();
 }
 
 void RealClock::startStepping() {
@@ -66,13 +106,20 @@ void RealClock::stopStepping() {
 }
 
 void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
-  if (deadline >= kNoDeadline - origin_) {
+  if (deadline == kNoDeadline) {
     changed_.wait(lock);
     return;
   }
-  // steady_clock is CLOCK_MONOTONIC, the clock this timeline is taken from.
-  const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(origin_ + deadline)};
-  changed_.wait_until(lock, until);
+  const std::optional<std::int64_t> until = monotonicAt(deadline);
+  if (!until) {
+    changed_.wait_for(lock, kSuspendedRecheck);
+  } else if (*until == kNoDeadline) {
+    changed_.wait(lock);
+  } else {
+    // steady_clock is CLOCK_MONOTONIC, the clock this timeline is taken from.
+    changed_.wait_until(lock,
+                        std::chrono::steady_clock::time_point{std::chrono::nanoseconds(*until)});
+  }
 }
 
 void RealClock::notify() {
@@ -92,8 +139,14 @@ void RealClock::run() {
     std::int64_t step = 1;
     while (stillStepping(run)) {
       const Nanos due = start + periodsToNanos(step);
+      const std::optional<std::int64_t> wakeAt = monotonicAt(due);
+      if (!wakeAt) {
+        // Suspended: no step until the timeline goes on.
+        wake_.wait(lock, [&] { return !suspended() || !stillStepping(run); });
+        continue;
+      }
       lock.unlock();
-      sleepUntilMonotonic(origin_ + due);
+      sleepUntilMonotonic(*wakeAt);
       Nanos late = now() - due;
       lock.lock();
       if (late > kCatchUpLimit) {

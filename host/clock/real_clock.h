@@ -3,9 +3,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/clock.h"
+#include "host/suspendable.h"
 
 namespace brimmel {
 
@@ -13,7 +15,11 @@ namespace brimmel {
 // absolute deadlines, step n of a run at the run's start + n periods, so the
 // steps never drift; late steps are caught up in order. While not stepping
 // the thread sleeps without waking at all.
-class RealClock final : public Clock {
+//
+// The timeline is CLOCK_MONOTONIC less the time the program spent suspended:
+// while suspended, now() stands still and no step runs, and afterwards both
+// go on from where they stood.
+class RealClock final : public Clock, public Suspendable {
  public:
   RealClock();
   ~RealClock() override;
@@ -27,8 +33,15 @@ class RealClock final : public Clock {
   void wait(std::unique_lock<std::mutex>& lock, Nanos deadline) override;
   void notify() override;
 
+  void suspend() override;
+  void resume() override;
+
  private:
   void run();
+  // CLOCK_MONOTONIC's time when the timeline reaches `at`, or none while
+  // suspended.
+  std::optional<std::int64_t> monotonicAt(Nanos at);
+  bool suspended();
   // With mutex_ held: whether run `run` is still the one being stepped.
   bool stillStepping(std::uint64_t run) const { return stepping_ && run_ == run && !quit_; }
 
@@ -43,6 +56,13 @@ class RealClock final : public Clock {
   bool quit_ = false;
   std::uint64_t run_ = 0;  // counts startStepping calls
   Nanos runStart_ = 0;
+
+  // The timeline; taken last, after any other lock, and never held while
+  // anything else is called.
+  std::mutex timelineMutex_;
+  std::int64_t suspendedFor_ = 0;               // ns cut out of the timeline
+  std::optional<std::int64_t> suspendedSince_;  // CLOCK_MONOTONIC, while suspended
+  Nanos suspendedAt_ = 0;                       // the timeline then
 
   // The game thread's waits, on the console lock.
   std::condition_variable changed_;

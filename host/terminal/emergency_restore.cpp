@@ -19,6 +19,7 @@ termios savedTerminalModes;
 std::atomic<bool> armed{false};
 std::array<struct sigaction, kCrashSignals.size()> previousActions;
 std::terminate_handler previousTerminate = nullptr;
+bool handlersInstalled = false;
 
 void onCrashSignal(int signal) {
   emergencyRestore();
@@ -43,6 +44,10 @@ void armEmergencyRestore(std::string_view reset, const termios& savedModes) {
   std::copy_n(reset.begin(), resetLength, resetBytes.begin());
   savedTerminalModes = savedModes;
   armed = true;
+  // Armed again after each resume: the handlers stay, and the ones they hand
+  // on to stay those from before the first arming.
+  if (handlersInstalled) return;
+  handlersInstalled = true;
 
   struct sigaction action {};
   action.sa_handler = onCrashSignal;

@@ -14,7 +14,8 @@ namespace brimmel {
 
 // Prepares the reset (`reset` is copied; at most 511 bytes are kept) and
 // installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and
-// std::terminate; the handlers that were there before run afterwards.
+// std::terminate (the first time only); the handlers that were there before
+// run afterwards.
 void armEmergencyRestore(std::string_view reset, const termios& savedModes);
 
 // The terminal has been restored the ordinary way: nothing more to undo.

@@ -10,7 +10,7 @@ namespace brimmel {
 sigset_t hostSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : {SIGINT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT})
+  for (int signal : {SIGINT, SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT})
     sigaddset(&set, signal);
   return set;
 }
@@ -18,8 +18,6 @@ sigset_t hostSignals() {
 void blockHostSignals() {
   const sigset_t set = hostSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  // A stop from outside would leave the terminal in raw mode under the shell.
-  std::signal(SIGTSTP, SIG_IGN);
 }
 
 int openHostSignalFd() {

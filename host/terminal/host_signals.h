@@ -5,14 +5,15 @@
 namespace brimmel {
 
 // The asynchronous signals the terminal thread takes itself, through a
-// signalfd: SIGINT (Ctrl-Break from outside), SIGWINCH (resize), and SIGTERM,
-// SIGHUP and SIGQUIT (the way out). Blocked in every thread, so that no other
-// thread (the clock's, the sound library's) is ever interrupted by them and
-// curses' own handlers never run.
+// signalfd: SIGINT (Ctrl-Break from outside), SIGWINCH (resize), SIGTSTP and
+// SIGCONT (suspend and resume), and SIGTERM, SIGHUP and SIGQUIT (the way
+// out). Blocked in every thread, so that no other thread (the clock's, the
+// sound library's) is ever interrupted by them and curses' own handlers
+// never run.
 sigset_t hostSignals();
 
-// Blocks the host signals in the calling thread and ignores SIGTSTP (Ctrl-Z is
-// a key). Call before any thread starts: threads inherit the mask.
+// Blocks the host signals in the calling thread. Call before any thread
+// starts: threads inherit the mask.
 void blockHostSignals();
 
 // A non-blocking signalfd for the host signals, or -1.

@@ -22,7 +22,12 @@ constexpr int kSteadyBlock = 2;
 constexpr int kSteadyUnderline = 4;
 
 bool terminalTooSmall() {
-  return LINES < kScreenRows || COLS < kScreenColumns;
+  return LINES < kNeededRows || COLS < kScreenColumns;
+}
+
+// Rows past the terminal's last are out of view.
+int rowsInView() {
+  return std::min(LINES, kScreenRows);
 }
 
 // Straight to the terminal, between curses' own flushed writes.
@@ -33,7 +38,8 @@ void writeNow(const char* text) {
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(const Palette& palette) : palette_(palette) {
+ScreenPainter::ScreenPainter(TerminalSession& session)
+    : session_(session), palette_(session.palette()) {
   const char* sequence = tigetstr("Ss");
   if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) {
     shapeSequence_ = sequence;
@@ -53,7 +59,7 @@ void ScreenPainter::paint(const ScreenImage& image) {
 }
 
 void ScreenPainter::paintCells(const ScreenImage& image) {
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= rowsInView(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = image.at(row, column);
       if (!onTerminal_ || onTerminal_->at(row, column) != cell) paintCell(row, column, cell);
@@ -80,7 +86,7 @@ void ScreenPainter::paintSizeMessage() {
   erase();
   const std::string message = "brimmel needs a terminal of at least " +
                               std::to_string(kScreenColumns) + " columns by " +
-                              std::to_string(kScreenRows) + " rows; this one has " +
+                              std::to_string(kNeededRows) + " rows; this one has " +
                               std::to_string(COLS) + " by " + std::to_string(LINES) + ".";
   // Word-wrapped to the width there is; what does not fit is left out.
   int row = 0;
@@ -101,7 +107,7 @@ void ScreenPainter::paintSizeMessage() {
 }
 
 void ScreenPainter::placeCursor(const ScreenImage& image) {
-  if (image.cursorShape == CursorShape::hidden) {
+  if (image.cursorShape == CursorShape::hidden || image.cursorRow > rowsInView()) {
     // Hidden before the frame goes out, so it never shows where the frame
     // is being written.
     setCursorShape(CursorShape::hidden);
@@ -123,6 +129,7 @@ void ScreenPainter::setCursorShape(CursorShape shape) {
   }
   curs_set(kNormal);  // writes at once, as the frame before it did
   if (shapeSequence_ != nullptr) {
+    session_.cursorShapeChanged();
     const int style = shape == CursorShape::underline ? kSteadyUnderline : kSteadyBlock;
     writeNow(tiparm(shapeSequence_, style));
   } else if (shape == CursorShape::halfBlock) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "host/display.h"
-#include "host/terminal/terminal_colours.h"
+#include "host/terminal/terminal_session.h"
 
 namespace brimmel {
 
@@ -13,17 +13,26 @@ namespace brimmel {
 inline constexpr const char* kBeginSynchronizedFrame = "\x1b[?2026h";
 inline constexpr const char* kEndSynchronizedFrame = "\x1b[?2026l";
 
+// The terminal rows the game needs: its bottom row, 25, is never written
+// by the game, so 24 rows show all of it.
+inline constexpr int kNeededRows = kScreenRows - 1;
+
 // Puts pictures on the curses screen: only the cells that differ from the
-// picture already there, then the cursor. A terminal smaller than the
-// picture gets a message naming the size needed instead. Curses thread only.
+// picture already there, then the cursor. A terminal of 24 rows shows rows 1
+// to 24; one smaller than 80 by 24 gets a message naming the size needed
+// instead. Curses thread only.
 class ScreenPainter {
  public:
-  explicit ScreenPainter(const Palette& palette);
+  explicit ScreenPainter(TerminalSession& session);
 
   void paint(const ScreenImage& image);
 
-  // The terminal changed under us (resized): the next paint draws everything.
-  void invalidate() { onTerminal_.reset(); }
+  // The terminal changed under us (resized, or handed back after a
+  // suspend): the next paint draws everything and sets the cursor's shape.
+  void invalidate() {
+    onTerminal_.reset();
+    cursorShape_.reset();
+  }
 
  private:
   void paintCells(const ScreenImage& image);
@@ -32,10 +41,12 @@ class ScreenPainter {
   void placeCursor(const ScreenImage& image);
   void setCursorShape(CursorShape shape);
 
+  TerminalSession& session_;
   Palette palette_;
   // What the terminal shows now, when it shows a picture.
   std::optional<ScreenImage> onTerminal_;
-  CursorShape cursorShape_ = CursorShape::hidden;
+  // The cursor as the terminal shows it; unknown after invalidate.
+  std::optional<CursorShape> cursorShape_;
   // The terminal's sequence that picks a cursor shape, where it has one.
   const char* shapeSequence_ = nullptr;
 };

@@ -21,7 +21,23 @@
 namespace brimmel {
 namespace {
 
-constexpr auto kFramePeriod = std::chrono::microseconds(1'000'000 / 60);
+using Steady = std::chrono::steady_clock;
+
+// A second Ctrl-C within this long of the first ends the program.
+constexpr auto kCtrlCTwice = std::chrono::seconds(1);
+
+constexpr KeyPress kCtrlC = characterKey(3);
+constexpr KeyPress kCtrlZ = characterKey(26);
+
+// The SIGCONT that continued this process after it stopped itself is
+// already pending: take it, so it is not taken for a stop from outside.
+void takePendingContinue() {
+  sigset_t continued;
+  sigemptyset(&continued);
+  sigaddset(&continued, SIGCONT);
+  const timespec noWait{};
+  sigtimedwait(&continued, nullptr, &noWait);
+}
 
 bool terminalHungUp(const pollfd& input) {
   if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
@@ -43,7 +59,7 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-TerminalHost::TerminalHost() : painter_(session_.palette()) {
+TerminalHost::TerminalHost() : painter_(session_) {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   signalFd_ = openHostSignalFd();
   if (wakeFd_ < 0 || signalFd_ < 0) {
@@ -63,10 +79,13 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::show(const ScreenImage& image) {
   {
     std::lock_guard lock(mutex_);
-    if (image == latest_ && !dirty_) return;
+    if (image == latest_) return;
     latest_ = image;
-    if (dirty_) return;  // the terminal thread has a wake-up coming already
-    dirty_ = true;
+    const bool frameWaiting = pacing_.due().has_value();
+    pacing_.changed(Steady::now());
+    // A frame already waiting only comes later now: the terminal thread
+    // wakes for it as it planned and finds it not yet due.
+    if (frameWaiting) return;
   }
   wake();
 }
@@ -77,8 +96,9 @@ void TerminalHost::wake() {
   [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
 }
 
-void TerminalHost::start(KeySink& sink) {
+void TerminalHost::start(KeySink& sink, Suspendable& time) {
   sink_ = &sink;
+  time_ = &time;
   thread_ = std::thread([this] { run(); });
 }
 
@@ -102,10 +122,7 @@ void TerminalHost::finish() {
 
 void TerminalHost::run() {
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
-  {
-    std::lock_guard lock(mutex_);
-    dirty_ = true;  // the first frame draws everything
-  }
+  redrawAll();  // the first frame draws everything
   for (;;) {
     if (poll(fds, std::size(fds), pollTimeoutMs()) < 0 && errno != EINTR) endBySignal(SIGHUP);
     if ((fds[2].revents & POLLIN) != 0) handleSignals();
@@ -127,24 +144,29 @@ void TerminalHost::run() {
 
 int TerminalHost::pollTimeoutMs() const {
   std::lock_guard lock(mutex_);
-  if (!dirty_) return -1;  // nothing to draw: sleep until something happens
-  const auto untilDue = lastFrame_ + kFramePeriod - std::chrono::steady_clock::now();
-  if (untilDue <= std::chrono::steady_clock::duration::zero()) return 0;
+  const std::optional<Steady::time_point> due = pacing_.due();
+  if (!due) return -1;  // nothing to draw: sleep until something happens
+  const auto untilDue = *due - Steady::now();
+  if (untilDue <= Steady::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilDue).count());
 }
 
 void TerminalHost::paintIfDue() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now < lastFrame_ + kFramePeriod) return;
   ScreenImage image;
   {
     std::lock_guard lock(mutex_);
-    if (!dirty_) return;
+    const std::optional<Steady::time_point> due = pacing_.due();
+    if (!due || Steady::now() < *due) return;
     image = latest_;
-    dirty_ = false;
+    pacing_.drawn();
   }
   painter_.paint(image);
-  lastFrame_ = now;
+}
+
+void TerminalHost::redrawAll() {
+  painter_.invalidate();
+  std::lock_guard lock(mutex_);
+  pacing_.redrawNow(Steady::now());
 }
 
 void TerminalHost::readKeys() {
@@ -158,20 +180,51 @@ void TerminalHost::readKeys() {
       burst.push_back(RawInput{false, *character});
     }
   }
-  for (const TerminalKey& key : translateBurst(burst, session_.keys())) {
-    switch (key.kind) {
-      case TerminalKey::Kind::key:
-        sink_->keyPressed(key.key);
-        break;
-      case TerminalKey::Kind::breakKey:
-        sink_->breakPressed();
-        break;
-      case TerminalKey::Kind::none:
-        // A key this keyboard has no code for still went down.
-        sink_->keyDownOnly();
-        break;
-    }
+  for (const TerminalKey& key : translateBurst(burst, session_.keys()))
+    deliver(key);
+}
+
+void TerminalHost::deliver(const TerminalKey& key) {
+  switch (key.kind) {
+    case TerminalKey::Kind::key:
+      if (key.key == kCtrlZ) {
+        suspend();
+        return;
+      }
+      if (key.key == kCtrlC) {
+        const auto now = Steady::now();
+        if (lastCtrlC_ && now - *lastCtrlC_ <= kCtrlCTwice) endByCtrlC();
+        lastCtrlC_ = now;
+      }
+      sink_->keyPressed(key.key);
+      return;
+    case TerminalKey::Kind::breakKey:
+      sink_->breakPressed();
+      return;
+    case TerminalKey::Kind::none:
+      // A key this keyboard has no code for still went down.
+      sink_->keyDownOnly();
+      return;
   }
+}
+
+void TerminalHost::suspend() {
+  time_->suspend();
+  session_.tearDown();
+  // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
+  // from here once it is continued.
+  kill(0, SIGSTOP);
+  takePendingContinue();
+  carryOn();
+}
+
+void TerminalHost::carryOn() {
+  // After a stop from outside the shell has had the terminal with the
+  // session still set up: the modes it left are its own, so start afresh.
+  session_.tearDown();
+  session_.setUp();
+  redrawAll();
+  time_->resume();
 }
 
 void TerminalHost::handleSignals() {
@@ -183,13 +236,26 @@ void TerminalHost::handleSignals() {
     } else if (signal == SIGWINCH) {
       winsize size{};
       if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) resizeterm(size.ws_row, size.ws_col);
-      painter_.invalidate();
-      std::lock_guard lock(mutex_);
-      dirty_ = true;
+      redrawAll();
+    } else if (signal == SIGTSTP) {
+      suspend();
+    } else if (signal == SIGCONT) {
+      carryOn();
     } else {
       endBySignal(signal);
     }
   }
+}
+
+void TerminalHost::endByCtrlC() {
+  // The game thread may be anywhere: the end steps that need no help from it.
+  // Leaving the process silences the sound device with it.
+  session_.leave();
+  {
+    std::lock_guard lock(mutex_);
+    writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
+  }
+  _exit(kCtrlCStatus);
 }
 
 void TerminalHost::endBySignal(int signal) {

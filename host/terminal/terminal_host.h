@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "host/display.h"
 #include "host/key_sink.h"
+#include "host/suspendable.h"
+#include "host/terminal/frame_pacing.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/utf8_decoder.h"
@@ -14,8 +17,14 @@ namespace brimmel {
 
 // The real screen and keyboard. One thread of its own owns the terminal: it
 // waits in poll() for keys, signals and new pictures, hands every key to the
-// key sink and draws at most 60 frames a second. The game thread only leaves
-// pictures for it.
+// key sink and draws a picture once it has stood still (FramePacing). The
+// game thread only leaves pictures for it.
+//
+// Three keys never reach the sink as keys: Ctrl-Z suspends the program, as
+// SIGTSTP does, and a second Ctrl-C within a second of the first ends it
+// (the first is delivered as usual). While suspended the terminal is the
+// shell's and the time given to start() stands still; on SIGCONT the
+// terminal is set up again and the whole picture drawn anew.
 class TerminalHost final : public Display {
  public:
   // Sets the terminal up; where that is impossible, says why on stderr and
@@ -29,8 +38,12 @@ class TerminalHost final : public Display {
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
 
-  // Starts the terminal thread, which from now on delivers keys to `sink`.
-  void start(KeySink& sink);
+  // Starts the terminal thread, which from now on delivers keys to `sink`
+  // and suspends and resumes `time` with the program.
+  void start(KeySink& sink, Suspendable& time);
+
+  // The exit status after Ctrl-C twice, as for a program ended by SIGINT.
+  static constexpr int kCtrlCStatus = 130;
 
   // Stops the terminal thread, leaves the terminal exactly as it was found
   // and prints the last picture on its normal screen, where it stays.
@@ -41,26 +54,32 @@ class TerminalHost final : public Display {
   void stopThread();
   void handleSignals();
   void readKeys();
+  void deliver(const TerminalKey& key);
   void paintIfDue();
+  void suspend();
+  void carryOn();
+  void redrawAll();
   [[noreturn]] void endBySignal(int signal);
+  [[noreturn]] void endByCtrlC();
   int pollTimeoutMs() const;
   void wake();
 
   TerminalSession session_;
   KeySink* sink_ = nullptr;
+  Suspendable* time_ = nullptr;
   int wakeFd_ = -1;
   int signalFd_ = -1;
   std::thread thread_;
 
   mutable std::mutex mutex_;  // guards the three below
   ScreenImage latest_;
-  bool dirty_ = false;
+  FramePacing pacing_;
   bool stopping_ = false;
 
   // Terminal thread only.
   ScreenPainter painter_;
   Utf8Decoder utf8_;
-  std::chrono::steady_clock::time_point lastFrame_{};
+  std::optional<std::chrono::steady_clock::time_point> lastCtrlC_;
 };
 
 }  // namespace brimmel

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/key_bindings.h"
@@ -37,10 +38,20 @@ std::string capability(const char* name) {
 // open, plain attributes and colours, the cursor shown, the keypad and the normal screen.
 std::string emergencyResetSequence() {
   std::string reset = kEndSynchronizedFrame;
-  for (const char* name : {"sgr0", "op", "Se", "cnorm", "rmkx", "rmcup"})
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
     reset += capability(name);
   return reset;
 }
+
+// DECKPAM switches the keypad to sending escape sequences in place of its
+// digits and Enter; xterm-like descriptions put it in their keypad-on string,
+// beside the switch of the arrows to their cursor-key sequences, and curses
+// sends that whenever it takes the terminal. DECKPNM puts the digits back.
+constexpr std::string_view kKeypadApplicationMode = "\x1b=";
+constexpr const char* kKeypadNumericMode = "\x1b>";
+
+// Sets the cursor back to the shape the user's terminal is configured with.
+constexpr const char* kUserCursorShape = "\x1b[0 q";
 
 }  // namespace
 
@@ -52,32 +63,57 @@ TerminalSession::TerminalSession() {
   if (!hasUtf8Codeset() && (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr || !hasUtf8Codeset())) {
     fail("a UTF-8 locale is needed to show the game's characters, and C.UTF-8 is missing");
   }
-  if (tcgetattr(STDIN_FILENO, &savedModes_) != 0) fail("cannot read the terminal's modes");
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') fail("TERM is not set, so the terminal's type is unknown");
 
   int setupError = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
-    const char* term = std::getenv("TERM");
-    fail("the terminal type '" + std::string(term == nullptr ? "" : term) +
-         "' (TERM) is unknown here");
+    fail("the terminal type '" + std::string(term) + "' (TERM) is unknown here");
   }
   const bool canMoveCursor = !capability("cup").empty();
   // The description read for these checks; newterm reads its own.
   del_curterm(cur_term);
   if (!canMoveCursor) fail("this terminal cannot move its cursor (TERM is too simple)");
+  setUp();
+}
+
+void TerminalSession::makeScreen() {
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) fail("cannot set up the terminal");
-
   raw();  // Ctrl-C, Ctrl-S and Ctrl-Z are keys, not signals or flow control
   noecho();
   nonl();  // Enter arrives as 13
   keypad(stdscr, TRUE);
+  keepKeypadNumeric();
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
   typeahead(-1);  // pending keys must not hold back a frame
   curs_set(0);
   setUpColours();
   keys_ = bindTerminalKeys();
+}
+
+void TerminalSession::setUp() {
+  if (setUp_) return;
+  if (tcgetattr(STDIN_FILENO, &savedModes_) != 0) fail("cannot read the terminal's modes");
+  if (screen_ == nullptr) {
+    makeScreen();
+  } else {
+    // Curses takes the screen up again where endwin left it: its modes, the
+    // alternate screen, the keypad and the cursor, and a full redraw.
+    def_shell_mode();
+    refresh();
+    keepKeypadNumeric();
+  }
+  setUp_ = true;
   armEmergencyRestore(emergencyResetSequence(), savedModes_);
+}
+
+void TerminalSession::keepKeypadNumeric() {
+  // The game is played on the keypad's digits: they must stay digits.
+  if (capability("smkx").find(kKeypadApplicationMode) == std::string::npos) return;
+  putp(kKeypadNumericMode);
+  fflush(stdout);
 }
 
 void TerminalSession::setUpColours() {
@@ -94,16 +130,23 @@ void TerminalSession::setUpColours() {
   bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(blank.pair));
 }
 
-void TerminalSession::leave() {
-  if (screen_ == nullptr) return;
-  // The cursor back in the shape the user had chosen.
-  if (const std::string resetShape = capability("Se"); !resetShape.empty())
-    putp(resetShape.c_str());
+void TerminalSession::tearDown() {
+  if (!setUp_) return;
+  setUp_ = false;
+  if (cursorShapeChanged_) {
+    cursorShapeChanged_ = false;
+    putp(kUserCursorShape);
+  }
   endwin();
-  delscreen(screen_);
-  screen_ = nullptr;
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
   disarmEmergencyRestore();
+}
+
+void TerminalSession::leave() {
+  tearDown();
+  if (screen_ == nullptr) return;
+  delscreen(screen_);
+  screen_ = nullptr;
 }
 
 void TerminalSession::fail(const std::string& reason) {

@@ -11,13 +11,13 @@ struct screen;  // curses' SCREEN
 
 namespace brimmel {
 
-// The terminal in curses mode: raw keys, no echo, the cursor hidden, the
-// colours ready. Curses is not reentrant: only the thread that owns the
-// session at the time may use it or any curses call.
+// The terminal in curses mode: raw keys, no echo, the keypad sending digits,
+// the cursor hidden, the colours ready. Curses is not reentrant: only the
+// thread that owns the session at the time may use it or any curses call.
 class TerminalSession {
  public:
-  // Sets the terminal up, or writes one line on stderr saying why it cannot
-  // and ends the process with status 1.
+  // Checks that the program can run here and sets the terminal up, or writes
+  // one line on stderr saying why it cannot and ends the process with status 1.
   TerminalSession();
   ~TerminalSession() { leave(); }
   TerminalSession(const TerminalSession&) = delete;
@@ -26,16 +26,35 @@ class TerminalSession {
   const Palette& palette() const { return palette_; }
   const KeyTranslator& keys() const { return keys_; }
 
-  // Leaves curses and puts the terminal's modes back exactly as they were
-  // before the session; nothing if already left.
+  // The one way into curses mode: at start-up and again on every resume.
+  // The first call makes the curses screen; later ones take it up again as
+  // it was, so the next refresh draws everything. Nothing if already set up.
+  void setUp();
+
+  // The one way out of curses mode, for a suspend as for the end: the
+  // terminal's modes back exactly as they were at setUp, the normal screen,
+  // the cursor shown and, where the program changed its shape, back in the
+  // user's own shape. The curses screen is kept for the next setUp. Nothing
+  // if not set up.
+  void tearDown();
+  bool isSetUp() const { return setUp_; }
+
+  // The painter has set a cursor shape: tearDown puts the user's back.
+  void cursorShapeChanged() { cursorShapeChanged_ = true; }
+
+  // tearDown, and curses is let go for good.
   void leave();
 
  private:
   [[noreturn]] void fail(const std::string& reason);
+  void makeScreen();
   void setUpColours();
+  void keepKeypadNumeric();
 
   termios savedModes_{};
   ::screen* screen_ = nullptr;
+  bool setUp_ = false;
+  bool cursorShapeChanged_ = false;
   Palette palette_;
   KeyTranslator keys_;
 };
