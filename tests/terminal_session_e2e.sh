@@ -10,6 +10,18 @@ brimmel=$(realpath "$1")
 . "$(dirname "$0")/tmux_lib.sh"
 
 plain_env=$game_env
+
+# After a suspend the shell no longer runs the rest of run_game's command
+# line: waits for the game to end and checks the modes itself.
+expect_gone_and_restored() {
+  poll 5 bash -c "! kill -0 $1 2>/dev/null" || fail "the game did not end"
+  sleep 0.2
+  rm -f "$work/after" "$work/after.done"
+  tmux_ send-keys -t "$pane" "stty -a > $work/after; touch $work/after.done" Enter
+  poll 5 test -e "$work/after.done" || fail "the shell did not come back after the game"
+  cmp -s "$work/before" "$work/after" || fail "terminal modes differ after the game: $(diff "$work/before" "$work/after")"
+  [[ $(tmux_ display -p -t e2e '#{alternate_on}') == 0 ]] || fail "still on the alternate screen"
+}
 hero_step_shown='^ 10 {12}11$'  # "C" after one step right: row 10, column 11
 
 # --- The keypad's digits are digits and its Enter is Enter, whatever TERM says.
@@ -80,8 +92,9 @@ for stop in TSTP STOP; do
   tmux_ send-keys -t "$pane" 4
   wait_row 20 "$(hero_in_cave_at 10)" || true
 done
+pid=$(game_pid)
 tmux_ send-keys -t "$pane" C-c C-c  # the way out of the cave
-expect_restored 130
+expect_gone_and_restored "$pid"
 
 # --- 80 by 24 plays; smaller names 80 by 24.
 start_pane
@@ -110,7 +123,9 @@ grep -qF $'\e[0 q' "$work/output" && fail "the cursor shape was reset though the
 # --- The shape set in a line input is given back as the user's own.
 start_pane
 tmux_ pipe-pane -t e2e -O "cat > $work/output"
+game_env="$plain_env TERM=tmux-256color"  # a description that can set the shape
 run_game
+game_env=$plain_env
 enter_village
 ask_question
 tmux_ send-keys -t "$pane" C-c C-c

@@ -14,6 +14,7 @@ namespace brimmel {
 namespace {
 
 constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kDeleteCharacter = 127;
 
@@ -131,6 +132,8 @@ bool takesAlt(char c) {
 TerminalKey KeyTranslator::fromCharacter(char32_t c) const {
   // Most terminals send DEL for the Backspace key.
   if (c == kDeleteCharacter) return character(kBackspace);
+  // tmux sends a line feed for the keypad's Enter in numeric mode.
+  if (c == kLineFeed) return character(kEnter);
   // NUL (Ctrl-Space, Ctrl-@) has no character code of its own here.
   if (c == 0) return {};
   const std::optional<std::uint8_t> code = cp437OfUnicode(c);

@@ -133,11 +133,13 @@ void TerminalSession::setUpColours() {
 void TerminalSession::tearDown() {
   if (!setUp_) return;
   setUp_ = false;
+  endwin();
   if (cursorShapeChanged_) {
     cursorShapeChanged_ = false;
-    putp(kUserCursorShape);
+    // Flushed at once: the ways out that end with _exit never flush stdio.
+    std::fputs(kUserCursorShape, stdout);
+    std::fflush(stdout);
   }
-  endwin();
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
   disarmEmergencyRestore();
 }
