@@ -3,9 +3,11 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "host/display.h"
 #include "host/key_sink.h"
+#include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/utf8_decoder.h"
@@ -40,7 +42,9 @@ class TerminalHost final : public Display {
   void run();
   void stopThread();
   void handleSignals();
-  void readKeys();
+  void readKeys(bool inputReady);
+  std::vector<TerminalKey> readCursesKeys();
+  void deliver(const std::vector<TerminalKey>& keys);
   void paintIfDue();
   [[noreturn]] void endBySignal(int signal);
   int pollTimeoutMs() const;
@@ -60,6 +64,7 @@ class TerminalHost final : public Display {
   // Terminal thread only.
   ScreenPainter painter_;
   Utf8Decoder utf8_;
+  KittyKeyDecoder kitty_{session_.keys()};
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 

@@ -6,14 +6,18 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/key_bindings.h"
+#include "host/terminal/kitty_query.h"
 #include "host/terminal/screen_painter.h"
 
 namespace brimmel {
@@ -21,6 +25,10 @@ namespace {
 
 // Esc alone arrives after this long without a following byte.
 constexpr int kEscapeDelayMs = 25;
+
+// Every terminal answers the device attributes at once; this only bounds the
+// wait where one does not.
+constexpr std::chrono::milliseconds kAnswerLimit{1000};
 
 bool hasUtf8Codeset() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -33,10 +41,18 @@ std::string capability(const char* name) {
   return value;
 }
 
+// Straight to the terminal, ahead of what curses holds back.
+void writeNow(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 // What undoes curses mode when there is no time for endwin: a frame left
-// open, plain attributes and colours, the cursor shown, the keypad and the normal screen.
-std::string emergencyResetSequence() {
+// open, the keyboard flags, plain attributes and colours, the cursor shown,
+// the keypad and the normal screen.
+std::string emergencyResetSequence(bool kittyKeys) {
   std::string reset = kEndSynchronizedFrame;
+  if (kittyKeys) reset += kPopKittyFlags;
   for (const char* name : {"sgr0", "op", "Se", "cnorm", "rmkx", "rmcup"})
     reset += capability(name);
   return reset;
@@ -77,7 +93,12 @@ TerminalSession::TerminalSession() {
   curs_set(0);
   setUpColours();
   keys_ = bindTerminalKeys();
-  armEmergencyRestore(emergencyResetSequence(), savedModes_);
+  refresh();  // onto the alternate screen, whose keyboard flags are ours
+  KittyAnswer answer = askForKittyKeyboard(STDIN_FILENO, STDOUT_FILENO, kAnswerLimit);
+  kittyKeys_ = answer.kittyKeyboard;
+  earlyInput_ = std::move(answer.otherBytes);
+  if (kittyKeys_) writeNow(kPushKittyFlags);
+  armEmergencyRestore(emergencyResetSequence(kittyKeys_), savedModes_);
 }
 
 void TerminalSession::setUpColours() {
@@ -96,6 +117,7 @@ void TerminalSession::setUpColours() {
 
 void TerminalSession::leave() {
   if (screen_ == nullptr) return;
+  if (kittyKeys_) writeNow(kPopKittyFlags);
   // The cursor back in the shape the user had chosen.
   if (const std::string resetShape = capability("Se"); !resetShape.empty())
     putp(resetShape.c_str());

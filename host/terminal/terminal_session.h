@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <string>
+#include <utility>
 
 #include "host/terminal/key_translation.h"
 #include "host/terminal/terminal_colours.h"
@@ -26,6 +27,14 @@ class TerminalSession {
   const Palette& palette() const { return palette_; }
   const KeyTranslator& keys() const { return keys_; }
 
+  // The terminal speaks the kitty keyboard protocol, and its flags are
+  // pushed: keys come as its sequences, which curses cannot decode.
+  bool kittyKeys() const { return kittyKeys_; }
+
+  // What was typed while the terminal was asked about the protocol, as it
+  // came; nothing the second time.
+  std::string takeEarlyInput() { return std::exchange(earlyInput_, {}); }
+
   // Leaves curses and puts the terminal's modes back exactly as they were
   // before the session; nothing if already left.
   void leave();
@@ -38,6 +47,8 @@ class TerminalSession {
   ::screen* screen_ = nullptr;
   Palette palette_;
   KeyTranslator keys_;
+  bool kittyKeys_ = false;
+  std::string earlyInput_;
 };
 
 }  // namespace brimmel
