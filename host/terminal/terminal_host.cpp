@@ -43,7 +43,8 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-TerminalHost::TerminalHost() : painter_(session_.palette()) {
+TerminalHost::TerminalHost(PaletteChoice palette)
+    : session_(palette), painter_(session_.palette()) {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   signalFd_ = openHostSignalFd();
   if (wakeFd_ < 0 || signalFd_ < 0) {

@@ -7,6 +7,7 @@
 
 #include "host/display.h"
 #include "host/key_sink.h"
+#include "host/launch_options.h"
 #include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/terminal_session.h"
@@ -21,8 +22,9 @@ namespace brimmel {
 class TerminalHost final : public Display {
  public:
   // Sets the terminal up; where that is impossible, says why on stderr and
-  // ends the process with status 1. Call blockHostSignals() first.
-  TerminalHost();
+  // ends the process with status 1. Call blockHostSignals() first. `palette`
+  // picks how the 16 colours are shown.
+  explicit TerminalHost(PaletteChoice palette = PaletteChoice::automatic);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;

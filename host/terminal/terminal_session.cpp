@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/terminal/colour_choice.h"
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/key_bindings.h"
 #include "host/terminal/kitty_query.h"
@@ -41,6 +42,23 @@ std::string capability(const char* name) {
   return value;
 }
 
+// A description whose colours are 24-bit RGB values has this many.
+constexpr int kDirectColours = 1 << 24;
+
+// The first direct-colour description of this terminal that is installed,
+// or "" where there is none.
+std::string knownDirectColourType() {
+  const char* term = std::getenv("TERM");
+  for (const std::string& type : directColourTypes(term == nullptr ? "" : term)) {
+    int error = 0;
+    if (setupterm(type.c_str(), STDOUT_FILENO, &error) == OK) {
+      del_curterm(cur_term);
+      return type;
+    }
+  }
+  return {};
+}
+
 // Straight to the terminal, ahead of what curses holds back.
 void writeNow(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -60,7 +78,7 @@ std::string emergencyResetSequence(bool kittyKeys) {
 
 }  // namespace
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(PaletteChoice palette) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     fail("standard input and standard output must be a terminal");
   }
@@ -80,7 +98,11 @@ TerminalSession::TerminalSession() {
   // The description read for these checks; newterm reads its own.
   del_curterm(cur_term);
   if (!canMoveCursor) fail("this terminal cannot move its cursor (TERM is too simple)");
-  screen_ = newterm(nullptr, stdout, stdin);
+  const ColourPlan colours =
+      planColours(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), palette);
+  // Exact colours come from the same terminal's direct-colour description.
+  const std::string type = colours == ColourPlan::exact ? knownDirectColourType() : std::string();
+  screen_ = newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
   if (screen_ == nullptr) fail("cannot set up the terminal");
 
   raw();  // Ctrl-C, Ctrl-S and Ctrl-Z are keys, not signals or flow control
@@ -91,7 +113,7 @@ TerminalSession::TerminalSession() {
   set_escdelay(kEscapeDelayMs);
   typeahead(-1);  // pending keys must not hold back a frame
   curs_set(0);
-  setUpColours();
+  setUpColours(colours);
   keys_ = bindTerminalKeys();
   refresh();  // onto the alternate screen, whose keyboard flags are ours
   KittyAnswer answer = askForKittyKeyboard(STDIN_FILENO, STDOUT_FILENO, kAnswerLimit);
@@ -101,14 +123,19 @@ TerminalSession::TerminalSession() {
   armEmergencyRestore(emergencyResetSequence(kittyKeys_), savedModes_);
 }
 
-void TerminalSession::setUpColours() {
-  if (!has_colors() || start_color() != OK) return;
-  palette_.depth = COLORS >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+void TerminalSession::setUpColours(ColourPlan plan) {
+  if (plan == ColourPlan::none || !has_colors() || start_color() != OK) return;
+  if (COLORS >= kDirectColours) {
+    // Colour numbers are RGB values here, but for 0-7, the terminal's own.
+    palette_.depth = plan == ColourPlan::exact ? ColourDepth::exact : ColourDepth::eight;
+  } else {
+    palette_.depth = COLORS >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+  }
   palette_.pairs = COLOR_PAIRS;
   const int pairs = std::min(pairCount(palette_.depth), COLOR_PAIRS - 1);
   for (int pair = 1; pair <= pairs; ++pair) {
     const PairColours colours = coloursOfPair(pair, palette_.depth);
-    init_pair(static_cast<short>(pair), colours.foreground, colours.background);
+    init_extended_pair(pair, colours.foreground, colours.background);
   }
   // What erasing leaves: the normal grey on black.
   const CellStyle blank = styleOf(0x07, palette_);

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "host/launch_options.h"
+#include "host/terminal/colour_choice.h"
 #include "host/terminal/key_translation.h"
 #include "host/terminal/terminal_colours.h"
 
@@ -19,7 +21,7 @@ class TerminalSession {
  public:
   // Sets the terminal up, or writes one line on stderr saying why it cannot
   // and ends the process with status 1.
-  TerminalSession();
+  explicit TerminalSession(PaletteChoice palette);
   ~TerminalSession() { leave(); }
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -41,7 +43,7 @@ class TerminalSession {
 
  private:
   [[noreturn]] void fail(const std::string& reason);
-  void setUpColours();
+  void setUpColours(ColourPlan plan);
 
   termios savedModes_{};
   ::screen* screen_ = nullptr;
