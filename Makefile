@@ -33,7 +33,7 @@ bench: build
 # the run.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = music line_editor line_input text_output terminal_keys
+FUZZ_TARGETS = music line_editor line_input text_output terminal_keys kitty_keys
 
 fuzz:
 	@scripts/ensure-deps.sh --fuzz

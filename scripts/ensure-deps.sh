@@ -15,6 +15,9 @@ need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
 need_cmd tmux tmux
+need_cmd python3 python3
+# The direct-colour terminal descriptions (xterm-direct, tmux-direct) for exact colours.
+need_file /usr/share/terminfo/x/xterm-direct ncurses-term
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 if command -v pkg-config >/dev/null 2>&1; then

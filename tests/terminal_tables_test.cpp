@@ -184,7 +184,7 @@ TEST(Keys, CharactersGiveTheirCodes) {
       {U'a', {TerminalKey::Kind::key, characterKey('a')}},
       {U'4', {TerminalKey::Kind::key, characterKey('4')}},
       {13, {TerminalKey::Kind::key, characterKey(13)}},  // Enter
-      {10, {TerminalKey::Kind::key, characterKey(10)}},  // Ctrl-Enter, Ctrl-J
+      {10, {TerminalKey::Kind::key, characterKey(13)}},  // tmux's keypad Enter
       {8, {TerminalKey::Kind::key, characterKey(8)}},    // Ctrl-H
       {127, {TerminalKey::Kind::key, characterKey(8)}},  // Backspace as most terminals send it
       {9, {TerminalKey::Kind::key, characterKey(9)}},    // Tab

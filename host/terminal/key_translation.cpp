@@ -50,29 +50,6 @@ std::uint8_t altDigitScanCode(char digit) {
   return static_cast<std::uint8_t>(digit == '0' ? 129 : 120 + (digit - '1'));
 }
 
-// Function keys past F12 are how terminals send F1-F12 with Shift (13-24),
-// Ctrl (25-36) and Alt (49-60); the PC numbers F1-F10 of each group in a row
-// and F11, F12 apart.
-std::optional<std::uint8_t> functionKeyScanCode(int number) {
-  struct Group {
-    int firstNumber;
-    std::uint8_t f1;
-    std::uint8_t f11;
-  };
-  constexpr std::array<Group, 4> kGroups = {{
-      {1, 59, 133},    // plain
-      {13, 84, 135},   // Shift
-      {25, 94, 137},   // Ctrl
-      {49, 104, 139},  // Alt
-  }};
-  for (const Group& group : kGroups) {
-    const int offset = number - group.firstNumber;
-    if (offset >= 0 && offset < 10) return static_cast<std::uint8_t>(group.f1 + offset);
-    if (offset == 10 || offset == 11) return static_cast<std::uint8_t>(group.f11 + offset - 10);
-  }
-  return std::nullopt;
-}
-
 std::optional<std::uint8_t> cursesKeyScanCode(int keyCode) {
   // Shifted navigation keys give the same codes as plain ones on the PC.
   switch (keyCode) {
@@ -120,6 +97,27 @@ std::optional<std::uint8_t> cursesKeyScanCode(int keyCode) {
 }
 
 }  // namespace
+
+// The PC numbers F1-F10 of each group in a row and F11, F12 apart.
+std::optional<std::uint8_t> functionKeyScanCode(int number) {
+  struct Group {
+    int firstNumber;
+    std::uint8_t f1;
+    std::uint8_t f11;
+  };
+  constexpr std::array<Group, 4> kGroups = {{
+      {1, 59, 133},    // plain
+      {13, 84, 135},   // Shift
+      {25, 94, 137},   // Ctrl
+      {49, 104, 139},  // Alt
+  }};
+  for (const Group& group : kGroups) {
+    const int offset = number - group.firstNumber;
+    if (offset >= 0 && offset < 10) return static_cast<std::uint8_t>(group.f1 + offset);
+    if (offset == 10 || offset == 11) return static_cast<std::uint8_t>(group.f11 + offset - 10);
+  }
+  return std::nullopt;
+}
 
 std::span<const ModifiedKey> modifiedKeys() {
   return kModifiedKeys;

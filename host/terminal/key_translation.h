@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,10 @@ struct ModifiedKey {
   std::uint8_t scanCode;
 };
 std::span<const ModifiedKey> modifiedKeys();
+
+// The PC scan code of function key `number` as terminals number them: F1-F12
+// are 1-12, and with Shift 13-24, with Ctrl 25-36, with Alt 49-60.
+std::optional<std::uint8_t> functionKeyScanCode(int number);
 
 // The characters that Alt combines with into a key of its own.
 bool takesAlt(char character);

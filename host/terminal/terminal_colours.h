@@ -5,8 +5,9 @@
 
 namespace brimmel {
 
-// How many of the PC palette's colours the terminal can show.
-enum class ColourDepth { none, eight, sixteen };
+// How the terminal shows the PC palette's 16 colours: not at all, as its
+// own 8 (bold for the bright half) or 16, or exactly, by their RGB values.
+enum class ColourDepth { none, eight, sixteen, exact };
 
 struct Palette {
   ColourDepth depth = ColourDepth::none;
@@ -29,10 +30,18 @@ struct CellStyle {
 };
 CellStyle styleOf(std::uint8_t attribute, const Palette& palette);
 
-// The pairs styleOf uses are 1 to pairCount(depth); these are their colours.
+// The colour a direct-colour terminal description takes for PC colour 0-15:
+// its RGB value as 0xRRGGBB. Those descriptions send the values below 8 as
+// the terminal's own colours 0-7, so black goes as 0x010101, one step above
+// it, which no eye tells from black.
+int directColourOf(int pcColour);
+
+// The pairs styleOf uses are 1 to pairCount(depth); these are their colours:
+// terminal colour numbers, or with exact colours the values directColourOf
+// gives.
 struct PairColours {
-  short foreground = 0;
-  short background = 0;
+  int foreground = 0;
+  int background = 0;
   bool operator==(const PairColours&) const = default;
 };
 int pairCount(ColourDepth depth);

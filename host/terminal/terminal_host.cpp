@@ -59,7 +59,7 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-TerminalHost::TerminalHost() : painter_(session_) {
+TerminalHost::TerminalHost(PaletteChoice palette) : session_(palette), painter_(session_) {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   signalFd_ = openHostSignalFd();
   if (wakeFd_ < 0 || signalFd_ < 0) {
@@ -123,13 +123,14 @@ void TerminalHost::finish() {
 void TerminalHost::run() {
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
   redrawAll();  // the first frame draws everything
+  const std::string early = session_.takeEarlyInput();
+  deliver(
+      kitty_.feed(std::span(reinterpret_cast<const std::uint8_t*>(early.data()), early.size())));
   for (;;) {
     if (poll(fds, std::size(fds), pollTimeoutMs()) < 0 && errno != EINTR) endBySignal(SIGHUP);
     if ((fds[2].revents & POLLIN) != 0) handleSignals();
     if (terminalHungUp(fds[0])) endBySignal(SIGHUP);
-    // Always drain: curses may hold bytes of an escape sequence that poll
-    // can no longer see.
-    readKeys();
+    readKeys((fds[0].revents & POLLIN) != 0);
     if ((fds[1].revents & POLLIN) != 0) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
@@ -169,7 +170,20 @@ void TerminalHost::redrawAll() {
   pacing_.redrawNow(Steady::now());
 }
 
-void TerminalHost::readKeys() {
+void TerminalHost::readKeys(bool inputReady) {
+  if (!session_.kittyKeys()) {
+    // Always drain: curses may hold bytes of an escape sequence that poll
+    // can no longer see.
+    deliver(readCursesKeys());
+  } else if (inputReady) {
+    // The protocol's sequences pass curses by: it would not know them.
+    std::uint8_t bytes[512];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) deliver(kitty_.feed(std::span(bytes, static_cast<std::size_t>(n))));
+  }
+}
+
+std::vector<TerminalKey> TerminalHost::readCursesKeys() {
   // Bytes one by one, decoded here rather than by curses: its wide-character
   // read throws away the rest of the input behind one invalid byte.
   std::vector<RawInput> burst;
@@ -180,7 +194,11 @@ void TerminalHost::readKeys() {
       burst.push_back(RawInput{false, *character});
     }
   }
-  for (const TerminalKey& key : translateBurst(burst, session_.keys()))
+  return translateBurst(burst, session_.keys());
+}
+
+void TerminalHost::deliver(const std::vector<TerminalKey>& keys) {
+  for (const TerminalKey& key : keys)
     deliver(key);
 }
 

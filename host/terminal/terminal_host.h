@@ -4,11 +4,14 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "host/display.h"
 #include "host/key_sink.h"
+#include "host/launch_options.h"
 #include "host/suspendable.h"
 #include "host/terminal/frame_pacing.h"
+#include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/terminal_session.h"
 #include "host/terminal/utf8_decoder.h"
@@ -20,7 +23,7 @@ namespace brimmel {
 // key sink and draws a picture once it has stood still (FramePacing). The
 // game thread only leaves pictures for it.
 //
-// Three keys never reach the sink as keys: Ctrl-Z suspends the program, as
+// Two keys never reach the sink as keys: Ctrl-Z suspends the program, as
 // SIGTSTP does, and a second Ctrl-C within a second of the first ends it
 // (the first is delivered as usual). While suspended the terminal is the
 // shell's and the time given to start() stands still; on SIGCONT the
@@ -28,8 +31,9 @@ namespace brimmel {
 class TerminalHost final : public Display {
  public:
   // Sets the terminal up; where that is impossible, says why on stderr and
-  // ends the process with status 1. Call blockHostSignals() first.
-  TerminalHost();
+  // ends the process with status 1. Call blockHostSignals() first. `palette`
+  // picks how the 16 colours are shown.
+  explicit TerminalHost(PaletteChoice palette = PaletteChoice::automatic);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -53,7 +57,9 @@ class TerminalHost final : public Display {
   void run();
   void stopThread();
   void handleSignals();
-  void readKeys();
+  void readKeys(bool inputReady);
+  std::vector<TerminalKey> readCursesKeys();
+  void deliver(const std::vector<TerminalKey>& keys);
   void deliver(const TerminalKey& key);
   void paintIfDue();
   void suspend();
@@ -79,6 +85,7 @@ class TerminalHost final : public Display {
   // Terminal thread only.
   ScreenPainter painter_;
   Utf8Decoder utf8_;
+  KittyKeyDecoder kitty_{session_.keys()};
   std::optional<std::chrono::steady_clock::time_point> lastCtrlC_;
 };
 

@@ -6,15 +6,19 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "host/terminal/colour_choice.h"
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/key_bindings.h"
+#include "host/terminal/kitty_query.h"
 #include "host/terminal/screen_painter.h"
 
 namespace brimmel {
@@ -22,6 +26,10 @@ namespace {
 
 // Esc alone arrives after this long without a following byte.
 constexpr int kEscapeDelayMs = 25;
+
+// Every terminal answers the device attributes at once; this only bounds the
+// wait where one does not.
+constexpr std::chrono::milliseconds kAnswerLimit{1000};
 
 bool hasUtf8Codeset() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -34,10 +42,35 @@ std::string capability(const char* name) {
   return value;
 }
 
+// A description whose colours are 24-bit RGB values has this many.
+constexpr int kDirectColours = 1 << 24;
+
+// The first direct-colour description of this terminal that is installed,
+// or "" where there is none.
+std::string knownDirectColourType() {
+  const char* term = std::getenv("TERM");
+  for (const std::string& type : directColourTypes(term == nullptr ? "" : term)) {
+    int error = 0;
+    if (setupterm(type.c_str(), STDOUT_FILENO, &error) == OK) {
+      del_curterm(cur_term);
+      return type;
+    }
+  }
+  return {};
+}
+
+// Straight to the terminal, ahead of what curses holds back.
+void writeNow(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 // What undoes curses mode when there is no time for endwin: a frame left
-// open, plain attributes and colours, the cursor shown, the keypad and the normal screen.
-std::string emergencyResetSequence() {
+// open, the keyboard flags, plain attributes and colours, the cursor shown,
+// the keypad and the normal screen.
+std::string emergencyResetSequence(bool kittyKeys) {
   std::string reset = kEndSynchronizedFrame;
+  if (kittyKeys) reset += kPopKittyFlags;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"})
     reset += capability(name);
   return reset;
@@ -55,7 +88,8 @@ constexpr const char* kUserCursorShape = "\x1b[0 q";
 
 }  // namespace
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(PaletteChoice palette)
+    : colours_(planColours(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), palette)) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     fail("standard input and standard output must be a terminal");
   }
@@ -78,7 +112,9 @@ TerminalSession::TerminalSession() {
 }
 
 void TerminalSession::makeScreen() {
-  screen_ = newterm(nullptr, stdout, stdin);
+  // Exact colours come from the same terminal's direct-colour description.
+  const std::string type = colours_ == ColourPlan::exact ? knownDirectColourType() : std::string();
+  screen_ = newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
   if (screen_ == nullptr) fail("cannot set up the terminal");
   raw();  // Ctrl-C, Ctrl-S and Ctrl-Z are keys, not signals or flow control
   noecho();
@@ -91,6 +127,10 @@ void TerminalSession::makeScreen() {
   curs_set(0);
   setUpColours();
   keys_ = bindTerminalKeys();
+  refresh();  // onto the alternate screen, whose keyboard flags are ours
+  KittyAnswer answer = askForKittyKeyboard(STDIN_FILENO, STDOUT_FILENO, kAnswerLimit);
+  kittyKeys_ = answer.kittyKeyboard;
+  earlyInput_ = std::move(answer.otherBytes);
 }
 
 void TerminalSession::setUp() {
@@ -105,8 +145,9 @@ void TerminalSession::setUp() {
     refresh();
     keepKeypadNumeric();
   }
+  if (kittyKeys_) writeNow(kPushKittyFlags);
   setUp_ = true;
-  armEmergencyRestore(emergencyResetSequence(), savedModes_);
+  armEmergencyRestore(emergencyResetSequence(kittyKeys_), savedModes_);
 }
 
 void TerminalSession::keepKeypadNumeric() {
@@ -117,13 +158,18 @@ void TerminalSession::keepKeypadNumeric() {
 }
 
 void TerminalSession::setUpColours() {
-  if (!has_colors() || start_color() != OK) return;
-  palette_.depth = COLORS >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+  if (colours_ == ColourPlan::none || !has_colors() || start_color() != OK) return;
+  if (COLORS >= kDirectColours) {
+    // Colour numbers are RGB values here, but for 0-7, the terminal's own.
+    palette_.depth = colours_ == ColourPlan::exact ? ColourDepth::exact : ColourDepth::eight;
+  } else {
+    palette_.depth = COLORS >= 16 ? ColourDepth::sixteen : ColourDepth::eight;
+  }
   palette_.pairs = COLOR_PAIRS;
   const int pairs = std::min(pairCount(palette_.depth), COLOR_PAIRS - 1);
   for (int pair = 1; pair <= pairs; ++pair) {
     const PairColours colours = coloursOfPair(pair, palette_.depth);
-    init_pair(static_cast<short>(pair), colours.foreground, colours.background);
+    init_extended_pair(pair, colours.foreground, colours.background);
   }
   // What erasing leaves: the normal grey on black.
   const CellStyle blank = styleOf(0x07, palette_);
@@ -133,12 +179,13 @@ void TerminalSession::setUpColours() {
 void TerminalSession::tearDown() {
   if (!setUp_) return;
   setUp_ = false;
+  // On the alternate screen still, whose flags they are.
+  if (kittyKeys_) writeNow(kPopKittyFlags);
   endwin();
   if (cursorShapeChanged_) {
     cursorShapeChanged_ = false;
-    // Flushed at once: the ways out that end with _exit never flush stdio.
-    std::fputs(kUserCursorShape, stdout);
-    std::fflush(stdout);
+    // At once: the ways out that end with _exit never flush stdio.
+    writeNow(kUserCursorShape);
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &savedModes_);
   disarmEmergencyRestore();

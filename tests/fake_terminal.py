@@ -1,0 +1,284 @@
+"""A scripted terminal on a pseudo-terminal, for driving the built game.
+
+It keeps an 80 by 25 grid of what the game draws (the sequences curses sends
+for xterm-256color and its direct-colour variant: cursor moves, erasing,
+repeats, scrolling and colours), answers the questions the game asks, and
+records every byte, so a test can look both at the picture and at the
+sequences the game sent.
+"""
+import fcntl
+import os
+import re
+import select
+import struct
+import subprocess
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+
+KITTY_QUERY = b"\x1b[?u"
+DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
+
+_CSI = re.compile(rb"\x1b\[([0-9;:?<=>]*)([ -/]*)([@-~])")
+
+
+class Screen:
+    """The grid: a character and (foreground, background) per cell."""
+
+    def __init__(self):
+        self.cells = [[(" ", None, None) for _ in range(COLUMNS)] for _ in range(ROWS)]
+        self.row = self.column = 0
+        self.top, self.bottom = 0, ROWS - 1
+        self.foreground = self.background = None
+        self.last = " "
+        self.pending = b""
+
+    def text(self):
+        return "\n".join("".join(cell[0] for cell in row) for row in self.cells)
+
+    def feed(self, data):
+        data = self.pending + data
+        i = 0
+        while i < len(data):
+            byte = data[i]
+            if byte == 0x1B:
+                if i + 1 >= len(data):
+                    break
+                if data[i + 1] == ord("["):
+                    match = _CSI.match(data, i)
+                    if match is None:
+                        if re.fullmatch(rb"\x1b\[[0-9;:?<=>]*[ -/]*", data[i:]):
+                            break  # cut short: wait for the rest
+                        i += 2
+                        continue
+                    self._control(match.group(1).decode(), match.group(3).decode())
+                    i = match.end()
+                elif data[i + 1] in b"()":
+                    i += 3
+                elif data[i + 1] == ord("M"):
+                    self._reverse_index()
+                    i += 2
+                else:
+                    i += 2
+            elif byte == 0x0D:
+                self.column = 0
+                i += 1
+            elif byte == 0x0A:
+                self._index()
+                i += 1
+            elif byte == 0x08:
+                self.column = max(0, self.column - 1)
+                i += 1
+            elif byte < 0x20 or byte == 0x7F:
+                i += 1
+            else:
+                length = 1 if byte < 0xC0 else 2 if byte < 0xE0 else 3 if byte < 0xF0 else 4
+                if i + length > len(data):
+                    break
+                self._put(data[i : i + length].decode("utf-8", "replace"))
+                i += length
+        self.pending = data[i:]
+
+    def _put(self, character):
+        if self.column >= COLUMNS:
+            self.column = 0
+            self._index()
+        self.cells[self.row][self.column] = (character, self.foreground, self.background)
+        self.last = character
+        self.column += 1
+
+    def _index(self):
+        if self.row == self.bottom:
+            del self.cells[self.top]
+            self.cells.insert(self.bottom, [(" ", None, None) for _ in range(COLUMNS)])
+        else:
+            self.row = min(ROWS - 1, self.row + 1)
+
+    def _reverse_index(self):
+        if self.row == self.top:
+            del self.cells[self.bottom]
+            self.cells.insert(self.top, [(" ", None, None) for _ in range(COLUMNS)])
+        else:
+            self.row = max(0, self.row - 1)
+
+    def _blank(self):
+        return (" ", self.foreground, self.background)
+
+    def _control(self, parameters, final):
+        if parameters.startswith(("?", ">", "<", "=")):
+            return  # modes and the keyboard protocol: nothing drawn
+        numbers = [int(p) if p.isdigit() else 0 for p in re.split("[;]", parameters)] or [0]
+        n = max(1, numbers[0])
+        if final == "H":
+            self.row = min(ROWS - 1, max(1, numbers[0]) - 1)
+            self.column = min(COLUMNS - 1, max(1, numbers[1] if len(numbers) > 1 else 1) - 1)
+        elif final == "A":
+            self.row = max(0, self.row - n)
+        elif final == "B":
+            self.row = min(ROWS - 1, self.row + n)
+        elif final == "C":
+            self.column = min(COLUMNS - 1, self.column + n)
+        elif final == "D":
+            self.column = max(0, self.column - n)
+        elif final == "G":
+            self.column = min(COLUMNS - 1, n - 1)
+        elif final == "d":
+            self.row = min(ROWS - 1, n - 1)
+        elif final == "K":
+            start, end = {0: (self.column, COLUMNS), 1: (0, self.column + 1)}.get(
+                numbers[0], (0, COLUMNS))
+            for column in range(start, end):
+                self.cells[self.row][column] = self._blank()
+        elif final == "J":
+            rows = {0: range(self.row + 1, ROWS), 1: range(0, self.row)}.get(numbers[0], range(ROWS))
+            for row in rows:
+                self.cells[row] = [self._blank() for _ in range(COLUMNS)]
+            if numbers[0] in (0, 1):
+                self._control(str(numbers[0]), "K")
+        elif final == "X":
+            for column in range(self.column, min(COLUMNS, self.column + n)):
+                self.cells[self.row][column] = self._blank()
+        elif final == "b":
+            for _ in range(n):
+                self._put(self.last)
+        elif final == "r":
+            self.top = max(1, numbers[0]) - 1
+            self.bottom = (numbers[1] if len(numbers) > 1 and numbers[1] else ROWS) - 1
+        elif final == "L":
+            for _ in range(n):
+                del self.cells[self.bottom]
+                self.cells.insert(self.row, [self._blank() for _ in range(COLUMNS)])
+        elif final == "M":
+            for _ in range(n):
+                del self.cells[self.row]
+                self.cells.insert(self.bottom, [self._blank() for _ in range(COLUMNS)])
+        elif final == "m":
+            self._colours(parameters)
+
+    def _colours(self, parameters):
+        fields = parameters.split(";") if parameters else ["0"]
+        i = 0
+        while i < len(fields):
+            parts = fields[i].split(":")
+            code = int(parts[0]) if parts[0].isdigit() else 0
+            if code in (38, 48):
+                if len(parts) > 1:  # 38:2::r:g:b or 38:2:r:g:b
+                    rgb = [int(p) for p in parts[-3:]]
+                else:  # 38;2;r;g;b or 38;5;n
+                    if fields[i + 1] == "2":
+                        rgb = [int(p) for p in fields[i + 2 : i + 5]]
+                        i += 4
+                    else:
+                        rgb = ("index", int(fields[i + 2]))
+                        i += 2
+                colour = "%02X%02X%02X" % tuple(rgb) if isinstance(rgb, list) else rgb
+                if code == 38:
+                    self.foreground = colour
+                else:
+                    self.background = colour
+            elif code == 0:
+                self.foreground = self.background = None
+            elif 30 <= code <= 37 or 90 <= code <= 97:
+                self.foreground = ("ansi", code - 30 if code < 90 else code - 82)
+            elif 40 <= code <= 47 or 100 <= code <= 107:
+                self.background = ("ansi", code - 40 if code < 100 else code - 92)
+            elif code == 39:
+                self.foreground = None
+            elif code == 49:
+                self.background = None
+            i += 1
+
+
+class FakeTerminal:
+    """The game on a pseudo-terminal of 80 by 25."""
+
+    def __init__(self, program, env, kitty_keyboard=True, answer=True):
+        self.kitty_keyboard = kitty_keyboard
+        self.answer = answer
+        self.output = b""
+        self.answered = 0
+        self.screen = Screen()
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        self.master = master
+        self.process = subprocess.Popen(
+            [program], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL, env=env,
+            start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+
+    def pump(self, seconds):
+        """Reads for up to `seconds`, answering questions; False at the end."""
+        readable, _, _ = select.select([self.master], [], [], seconds)
+        if not readable:
+            return True
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        if not data:
+            return False
+        self.output += data
+        self.screen.feed(data)
+        self._answer_questions()
+        return True
+
+    def _answer_questions(self):
+        if not self.answer:
+            return
+        while True:
+            at = self.output.find(DEVICE_ATTRIBUTES_QUERY, self.answered)
+            if at < 0:
+                return
+            self.answered = at + len(DEVICE_ATTRIBUTES_QUERY)
+            asked_kitty = self.output.rfind(KITTY_QUERY, 0, at) >= 0
+            reply = b"\x1b[?0u" if self.kitty_keyboard and asked_kitty else b""
+            self.send(reply + b"\x1b[?62;c")
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def wait_for(self, predicate, seconds=10):
+        deadline = time.monotonic() + seconds
+        while not predicate():
+            if time.monotonic() > deadline or not self.pump(0.05):
+                return predicate()
+        return True
+
+    def shows(self, text, seconds=10):
+        return self.wait_for(lambda: text in self.screen.text(), seconds)
+
+    def finish(self, seconds=10):
+        """Reads to the end; the exit status (negative: the signal)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline and self.pump(0.05):
+            pass
+        try:
+            return self.process.wait(max(0.1, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            return None
+        finally:
+            os.close(self.master)
+
+    def finish_after(self, keys, seconds=10):
+        """Sends the keys that end the program; the exit status. How long the
+        end took after the keys went is kept in `end_seconds`."""
+        sent = time.monotonic()
+        self.send(keys)
+        status = self.finish(seconds)
+        self.end_seconds = time.monotonic() - sent
+        return status
+
+    def kill(self, signal_number):
+        self.process.send_signal(signal_number)
+
+
+def game_environment(extra=None, log_dir="/tmp"):
+    env = {k: v for k, v in os.environ.items() if k not in ("COLORTERM", "NO_COLOR", "TMUX")}
+    env.update({"TERM": "xterm-256color", "SDL_AUDIODRIVER": "dummy"})
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"):
+        env[name] = (env.get(name, "") + ":" if env.get(name) else "") + \
+            "log_path=" + os.path.join(log_dir, "sanitizer")
+    env.update(extra or {})
+    return env

@@ -1,0 +1,165 @@
+// The kitty keyboard protocol's key events, byte strings in, PC keys out.
+#include "host/terminal/kitty_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brimmel {
+namespace {
+
+constexpr TerminalKey character(std::uint8_t code) {
+  return TerminalKey{TerminalKey::Kind::key, characterKey(code)};
+}
+constexpr TerminalKey scan(std::uint8_t scanCode) {
+  return TerminalKey{TerminalKey::Kind::key, scanKey(scanCode)};
+}
+constexpr TerminalKey keyDownOnly{};
+constexpr TerminalKey breakKey{TerminalKey::Kind::breakKey, {}};
+
+std::vector<TerminalKey> decode(const std::string& bytes) {
+  const KeyTranslator translator;
+  KittyKeyDecoder decoder(translator);
+  return decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+struct KittyCase {
+  const char* name;
+  std::string bytes;
+  std::vector<TerminalKey> keys;
+};
+
+class KittyDecoding : public ::testing::TestWithParam<KittyCase> {};
+
+TEST_P(KittyDecoding, GivesThePcKeys) {
+  EXPECT_EQ(decode(GetParam().bytes), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModifiersAlone, KittyDecoding,
+    ::testing::Values(KittyCase{"ShiftDown", "\x1b[57441;2u", {keyDownOnly}},
+                      KittyCase{"ShiftUp", "\x1b[57441;2:3u", {}},
+                      KittyCase{"ShiftHeld", "\x1b[57441;2:2u", {}},
+                      KittyCase{"CtrlDown", "\x1b[57442;5u", {keyDownOnly}},
+                      KittyCase{"AltDownWithoutModifierField", "\x1b[57443u", {keyDownOnly}},
+                      KittyCase{"AltUp", "\x1b[57443;3:3u", {}},
+                      KittyCase{"RightShiftCtrlAlt",
+                                "\x1b[57447;2u\x1b[57448;5u\x1b[57449;3u",
+                                {keyDownOnly, keyDownOnly, keyDownOnly}},
+                      KittyCase{"CapsLock", "\x1b[57358u", {keyDownOnly}},
+                      KittyCase{"NumLockWithBothLocksOn", "\x1b[57360;193u", {keyDownOnly}},
+                      KittyCase{"NumLockUp", "\x1b[57360;129:3u", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    TextKeys, KittyDecoding,
+    ::testing::Values(
+        KittyCase{"LetterWithItsText", "\x1b[97;;97u", {character('a')}},
+        KittyCase{"LetterReleased", "\x1b[97;1:3u", {}},
+        KittyCase{"LetterRepeated", "\x1b[97;1:2;97u", {character('a')}},
+        KittyCase{"ShiftedLetterByItsText", "\x1b[97;2;65u", {character('A')}},
+        KittyCase{"ShiftedLetterWithoutText", "\x1b[97;2u", {character('A')}},
+        KittyCase{"LetterWithoutAnyField", "\x1b[100u", {character('d')}},
+        KittyCase{"DigitUnderCapsLock", "\x1b[52;65;52u", {character('4')}},
+        KittyCase{"TextOfSeveralCodePoints", "\x1b[0;;104:105u", {character('h'), character('i')}},
+        KittyCase{"TextOutsideTheCodePage", "\x1b[0;;9731u", {keyDownOnly}},
+        KittyCase{"AccentedText", "\x1b[233;;233u", {character(130)}},
+        KittyCase{"AlternateKeysIgnored", "\x1b[97:65:97;2;65u", {character('A')}},
+        KittyCase{"PlainTextAsPasted", "n\r", {character('n'), character(13)}},
+        KittyCase{"PastedUtf8", "\xc3\xa9", {character(130)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ControlKeys, KittyDecoding,
+    ::testing::Values(KittyCase{"EscNeedsNoWait", "\x1b[27u", {character(27)}},
+                      KittyCase{"EscWithBothLocks", "\x1b[27;193u", {character(27)}},
+                      KittyCase{"EscReleased", "\x1b[27;1:3u", {}},
+                      KittyCase{"Enter", "\x1b[13u", {character(13)}},
+                      KittyCase{"EnterWithBothLocks", "\x1b[13;193u", {character(13)}},
+                      KittyCase{"Backspace", "\x1b[127u", {character(8)}},
+                      KittyCase{"Tab", "\x1b[9u", {character(9)}},
+                      KittyCase{"ShiftTab", "\x1b[9;2u", {scan(15)}},
+                      KittyCase{"CtrlC", "\x1b[99;5u", {character(3)}},
+                      KittyCase{"CtrlCWithCapsLock", "\x1b[99;69u", {character(3)}},
+                      KittyCase{"CtrlShiftC", "\x1b[99;6u", {character(3)}},
+                      KittyCase{"CtrlBackslash", "\x1b[92;5u", {character(28)}},
+                      KittyCase{"CtrlSpaceHasNoCode", "\x1b[32;5u", {keyDownOnly}},
+                      KittyCase{"CtrlPauseIsBreak", "\x1b[57362;5u", {breakKey}},
+                      KittyCase{"PauseAlone", "\x1b[57362u", {keyDownOnly}},
+                      KittyCase{"AltLetter", "\x1b[120;3u", {scan(45)}},
+                      KittyCase{"AltDigit", "\x1b[49;3u", {scan(120)}},
+                      KittyCase{"F13HasNoPcCode", "\x1b[57376u", {keyDownOnly}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    NavigationAndFunctionKeys, KittyDecoding,
+    ::testing::Values(
+        KittyCase{"Up", "\x1b[A", {scan(72)}},
+        KittyCase{"LeftWithNumLock", "\x1b[1;129D", {scan(75)}},
+        KittyCase{"ShiftRight", "\x1b[1;2C", {scan(77)}},
+        KittyCase{"DownReleased", "\x1b[1;1:3B", {}},
+        KittyCase{"DownRepeated", "\x1b[1;1:2B", {scan(80)}},
+        KittyCase{"Home", "\x1b[H", {scan(71)}}, KittyCase{"HomeAsNumber", "\x1b[7~", {scan(71)}},
+        KittyCase{"End", "\x1b[F", {scan(79)}}, KittyCase{"Insert", "\x1b[2~", {scan(82)}},
+        KittyCase{"Delete", "\x1b[3~", {scan(83)}}, KittyCase{"PageUp", "\x1b[5~", {scan(73)}},
+        KittyCase{"PageDown", "\x1b[6~", {scan(81)}},
+        KittyCase{"CtrlLeft", "\x1b[1;5D", {scan(115)}},
+        KittyCase{"CtrlRightWithCapsLock", "\x1b[1;69C", {scan(116)}},
+        KittyCase{"CtrlEnd", "\x1b[1;5F", {scan(117)}},
+        KittyCase{"CtrlPageDown", "\x1b[6;5~", {scan(118)}},
+        KittyCase{"AltUp", "\x1b[1;3A", {scan(152)}},
+        KittyCase{"CtrlShiftLeftHasNoPcCode", "\x1b[1;6D", {keyDownOnly}},
+        KittyCase{"F1", "\x1b[P", {scan(59)}}, KittyCase{"F3", "\x1b[13~", {scan(61)}},
+        KittyCase{"F4WithNumLock", "\x1b[1;129S", {scan(62)}},
+        KittyCase{"F5", "\x1b[15~", {scan(63)}}, KittyCase{"F10", "\x1b[21~", {scan(68)}},
+        KittyCase{"F12", "\x1b[24~", {scan(134)}}, KittyCase{"ShiftF1", "\x1b[1;2P", {scan(84)}},
+        KittyCase{"CtrlF10", "\x1b[21;5~", {scan(103)}},
+        KittyCase{"AltF12", "\x1b[24;3~", {scan(140)}}, KittyCase{"F5Released", "\x1b[15;1:3~", {}},
+        KittyCase{"OlderShiftTab", "\x1b[Z", {scan(15)}},
+        KittyCase{"CursorKeysModeUp", "\x1bOA", {scan(72)}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Keypad, KittyDecoding,
+    ::testing::Values(
+        KittyCase{"SixByItsTextWithBothLocks", "\x1b[57405;193;54u", {character('6')}},
+        KittyCase{"SixReleased", "\x1b[57405;129:3;54u", {}},
+        KittyCase{"DigitWithoutText", "\x1b[57403u", {character('4')}},
+        KittyCase{"EnterWithoutText", "\x1b[57414u", {character(13)}},
+        KittyCase{"EnterWithItsText", "\x1b[57414;129;13u", {character(13)}},
+        KittyCase{"PlusWithoutText", "\x1b[57413u", {character('+')}},
+        KittyCase{"LeftWithoutNumLock", "\x1b[57417u", {scan(75)}},
+        KittyCase{"CtrlRightWithoutNumLock", "\x1b[57418;5u", {scan(116)}},
+        KittyCase{"DeleteWithoutNumLock", "\x1b[57426u", {scan(83)}},
+        KittyCase{"BeginHasNoCode", "\x1b[57427u", {keyDownOnly}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    NoKeys, KittyDecoding,
+    ::testing::Values(
+        KittyCase{"FlagsAnswer", "\x1b[?27u", {}},
+        KittyCase{"DeviceAttributesAnswer", "\x1b[?62;c", {}},
+        KittyCase{"UnknownSequenceIsAKeyWithoutCode", "\x1b[99~", {keyDownOnly}},
+        KittyCase{"OlderEscThenLetter", "\x1bx", {character(27), character('x')}},
+        KittyCase{"BrokenOffSequenceDropped", "\x1b[57\x01", {character(1)}},
+        KittyCase{
+            "OverlongSequenceDropped", "\x1b[" + std::string(80, '1') + "uq", {character('q')}},
+        KittyCase{"HugeNumbersIgnored", "\x1b[99999999999999;99999999999u", {keyDownOnly}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KittyKeyDecoder, SequenceSplitBetweenReadsArrivesWhole) {
+  const KeyTranslator translator;
+  KittyKeyDecoder decoder(translator);
+  const std::string first = "\x1b[9";
+  const std::string second = "7;;97u";
+  EXPECT_TRUE(
+      decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(first.data()), first.size()))
+          .empty());
+  EXPECT_EQ(
+      decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(second.data()), second.size())),
+      std::vector{character('a')});
+}
+
+}  // namespace
+}  // namespace brimmel
