@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The built game on a scripted terminal that speaks the kitty keyboard
 protocol: the flags pushed on the alternate screen, Shift alone as a key,
-releases as none, Esc at once, and the flags popped on every way out. And a
-terminal without the protocol, which gets none of it.
+releases as none, Esc at once, Ctrl-C and Ctrl-Z as the same keys they are
+elsewhere, and the flags popped on every way out and on suspend, pushed again
+on resume. And a terminal without the protocol, which gets none of it.
 
 Usage: terminal_kitty_e2e.py path/to/brimmel
 """
@@ -19,6 +20,7 @@ PUSH, POP = b"\x1b[>27u", b"\x1b[<u"
 ALTERNATE_ON, ALTERNATE_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
 SHIFT_DOWN, SHIFT_UP = b"\x1b[57441;2u", b"\x1b[57441;2:3u"
 ESC = b"\x1b[27u"
+CTRL_C, CTRL_Z, SPACE = b"\x1b[99;5u", b"\x1b[122;5u", b"\x1b[32u"
 
 failures = []
 
@@ -30,11 +32,22 @@ def check(condition, message):
     return condition
 
 
-def flags_popped_on_the_alternate_screen(output):
-    """Pushed once on the alternate screen, popped once before leaving it."""
-    push, pop = output.find(PUSH), output.rfind(POP)
-    return (output.count(PUSH) == 1 and output.count(POP) == 1 and
-            output.find(ALTERNATE_ON) < push < pop < output.rfind(ALTERNATE_OFF))
+def screen_and_flag_changes(output):
+    """The alternate screen's and the flags' changes, in the order sent."""
+    marks = {ALTERNATE_ON: "screen on", PUSH: "push", POP: "pop", ALTERNATE_OFF: "screen off"}
+    found = []
+    for sequence, name in marks.items():
+        at = output.find(sequence)
+        while at >= 0:
+            found.append((at, name))
+            at = output.find(sequence, at + 1)
+    return [name for _, name in sorted(found)]
+
+
+def flags_popped_on_the_alternate_screen(output, stays=1):
+    """Pushed on the alternate screen and popped before leaving it, `stays`
+    times (one more with each suspend)."""
+    return screen_and_flag_changes(output) == ["screen on", "push", "pop", "screen off"] * stays
 
 
 def start(program, env, **options):
@@ -70,6 +83,62 @@ def ended_by(program, env, signal_number):
           f"{signal.strsignal(signal_number)}: the flags were not popped")
 
 
+def ctrl_c_twice(program, env):
+    terminal = start(program, env)
+    terminal.send(b"x")
+    check(terminal.shows("The Saga Of Brimmel"), "x did not leave the logo")
+    status = terminal.finish_after(CTRL_C + CTRL_C)
+    check(status == 130, f"Ctrl-C twice ended with status {status}, not 130")
+    check(flags_popped_on_the_alternate_screen(terminal.output), "Ctrl-C twice: the flags were not popped")
+
+
+def break_stop(program, env):
+    terminal = start(program, env)
+    terminal.send(b"x")
+    check(terminal.shows("The Saga Of Brimmel"), "x did not leave the logo")
+    terminal.send(b"x")
+    check(terminal.shows("\u263a"), "x did not leave the title")
+    terminal.send(SPACE)
+    check(terminal.shows("would you?", 30), "Space did not ask the question")
+    terminal.send(CTRL_C)
+    check(terminal.shows("Hit any key to return to system", 30), "Ctrl-C in the answer was no Break")
+    time.sleep(1.2)  # no second Ctrl-C: the key that ends the Break stop
+    status = terminal.finish_after(b"\x1b[120;;120u")
+    check(status == 0, f"the Break stop ended with status {status}, not 0")
+    check(flags_popped_on_the_alternate_screen(terminal.output), "the Break stop: the flags were not popped")
+
+
+def stopped(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+
+
+def last_changes(terminal):
+    return screen_and_flag_changes(terminal.output)[-2:]
+
+
+def suspended_and_resumed(program, env):
+    terminal = start(program, env)
+    terminal.send(b"x")
+    check(terminal.shows("The Saga Of Brimmel"), "x did not leave the logo")
+    for suspend in (lambda: terminal.send(CTRL_Z), lambda: terminal.kill(signal.SIGTSTP)):
+        suspend()
+        check(terminal.wait_for(lambda: stopped(terminal.process.pid), 5), "the program did not stop")
+        check(terminal.wait_for(lambda: last_changes(terminal) == ["pop", "screen off"], 5),
+              "suspended with the flags still pushed on the alternate screen")
+        terminal.screen.feed(b"\x1b[H\x1b[2J")  # the shell's clear
+        terminal.kill(signal.SIGCONT)
+        check(terminal.shows("The Saga Of Brimmel"), "the picture was not drawn again on resume")
+        check(terminal.wait_for(lambda: last_changes(terminal) == ["screen on", "push"], 5),
+              "the flags were not pushed again on resume")
+    terminal.send(SHIFT_DOWN)
+    check(terminal.shows("\u263a"), "after resume Shift alone did not leave the title")
+    status = terminal.finish_after(CTRL_C + CTRL_C)
+    check(status == 130, f"Ctrl-C twice after resume ended with status {status}, not 130")
+    check(flags_popped_on_the_alternate_screen(terminal.output, stays=3),
+          "pushes and pops over two suspends do not pair on the alternate screen")
+
+
 def without_protocol(program, env):
     terminal = start(program, env, kitty_keyboard=False)
     check(PUSH not in terminal.output, "flags pushed to a terminal that does not know them")
@@ -90,6 +159,9 @@ def main():
         whole_road(program, env)
         for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
             ended_by(program, env, signal_number)
+        ctrl_c_twice(program, env)
+        break_stop(program, env)
+        suspended_and_resumed(program, env)
         without_protocol(program, env)
         reports = [name for name in os.listdir(logs) if name.startswith("sanitizer")]
         # A crash is reported by the sanitizer on purpose; nothing else may be.

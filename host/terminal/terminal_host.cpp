@@ -29,14 +29,16 @@ constexpr auto kCtrlCTwice = std::chrono::seconds(1);
 constexpr KeyPress kCtrlC = characterKey(3);
 constexpr KeyPress kCtrlZ = characterKey(26);
 
-// The SIGCONT that continued this process after it stopped itself is
-// already pending: take it, so it is not taken for a stop from outside.
-void takePendingContinue() {
+// Waits for the SIGCONT that continues this process after it stopped
+// itself, and takes it, so it is not taken for a stop from outside. The
+// stop does not always come before kill() returns: this thread may run on a
+// little until the whole process stops, and it must not go on before then.
+void waitUntilContinued() {
   sigset_t continued;
   sigemptyset(&continued);
   sigaddset(&continued, SIGCONT);
-  const timespec noWait{};
-  sigtimedwait(&continued, nullptr, &noWait);
+  while (sigwaitinfo(&continued, nullptr) < 0 && errno == EINTR) {
+  }
 }
 
 bool terminalHungUp(const pollfd& input) {
@@ -232,7 +234,7 @@ void TerminalHost::suspend() {
   // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
   // from here once it is continued.
   kill(0, SIGSTOP);
-  takePendingContinue();
+  waitUntilContinued();
   carryOn();
 }
 
