@@ -27,8 +27,9 @@ need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 if command -v pkg-config >/dev/null 2>&1; then
   need_pc ncursesw libncurses-dev
   need_pc sdl2 libsdl2-dev
+  need_pc libpng libpng-dev
 else
-  missing+=(libncurses-dev libsdl2-dev)
+  missing+=(libncurses-dev libsdl2-dev libpng-dev)
 fi
 
 if [ "${1:-}" = "--fuzz" ]; then
