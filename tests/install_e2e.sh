@@ -22,6 +22,12 @@ for file in games/brimmel share/man/man6/brimmel.6.gz share/applications/brimmel
   share/icons/hicolor/48x48/apps/brimmel.png; do
   [[ -f $root/$file ]] || fail "$file is not installed"
 done
+# Each icon is a PNG of the size its folder names.
+for icon in "$root"/share/icons/hicolor/*/apps/brimmel.png; do
+  size=$(basename "$(dirname "$(dirname "$icon")")")
+  [[ $(file -b "$icon") == "PNG image data, ${size/x/ x },"* ]] ||
+    fail "$icon: $(file -b "$icon")"
+done
 # Nothing is installed outside the prefix.
 [[ $(ls "$work/root") == opt ]] || fail "installed outside the prefix: $(ls "$work/root")"
 
