@@ -4,7 +4,8 @@ namespace brimmel {
 
 // Which front end shows the screen and reads the keys.
 enum class FrontEnd {
-  automatic,  // the terminal when stdin and stdout are terminals, else a window where a display is reachable
+  automatic,  // the terminal when stdin and stdout are terminals, else a window where a display is
+              // reachable
   terminal,
   window,
 };
@@ -28,7 +29,7 @@ enum class Scaling {
 struct LaunchOptions {
   FrontEnd frontEnd = FrontEnd::automatic;
   bool mute = false;  // no audio device is opened; the timing is unchanged
-  int volume = 100;   // 0 to 100; 100 is the sound's full level
+  int volume = 100;   // 0 (silent) to 100, the level of each voice at about a quarter of full scale
   PaletteChoice palette = PaletteChoice::automatic;
   Scaling scaling = Scaling::aspect;
   bool fullscreen = false;

@@ -2,8 +2,6 @@
 
 namespace brimmel {
 
-// BRIMMEL_VERSION comes from the build, which takes it from the project's
-// one version number.
 std::string helpText() {
   return "Usage: brimmel [OPTION]...\n"
          "The Saga Of Brimmel: a small colour text-mode adventure.\n"
@@ -34,6 +32,8 @@ std::string helpText() {
          "Ctrl-C twice within a second ends the program from anywhere (status 130).\n";
 }
 
+// BRIMMEL_VERSION comes from the build, which takes it from the project's
+// one version number.
 std::string versionText() {
   return "brimmel " BRIMMEL_VERSION
          "\n"
