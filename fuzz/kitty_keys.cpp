@@ -24,7 +24,7 @@ void checkKey(const TerminalKey& result) {
     require(result.key == KeyPress{}, "a key that is no key carries a code");
     return;
   }
-  require((result.key.code != 0) != (result.key.scanCode != 0),
+  require((result.key.code != 0) != (result.key.scanCode != ScanCode::none),
           "a key with both or neither of a character and a scan code");
 }
 

@@ -12,7 +12,7 @@ namespace {
 constexpr TerminalKey character(std::uint8_t code) {
   return TerminalKey{TerminalKey::Kind::key, characterKey(code)};
 }
-constexpr TerminalKey scan(std::uint8_t scanCode) {
+constexpr TerminalKey scan(ScanCode scanCode) {
   return TerminalKey{TerminalKey::Kind::key, scanKey(scanCode)};
 }
 constexpr TerminalKey keyDownOnly{};
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KittyCase{"EnterWithBothLocks", "\x1b[13;193u", {character(13)}},
                       KittyCase{"Backspace", "\x1b[127u", {character(8)}},
                       KittyCase{"Tab", "\x1b[9u", {character(9)}},
-                      KittyCase{"ShiftTab", "\x1b[9;2u", {scan(15)}},
+                      KittyCase{"ShiftTab", "\x1b[9;2u", {scan(ScanCode::shiftTab)}},
                       KittyCase{"CtrlC", "\x1b[99;5u", {character(3)}},
                       KittyCase{"CtrlCWithCapsLock", "\x1b[99;69u", {character(3)}},
                       KittyCase{"CtrlShiftC", "\x1b[99;6u", {character(3)}},
@@ -87,37 +87,37 @@ INSTANTIATE_TEST_SUITE_P(
                       KittyCase{"CtrlSpaceHasNoCode", "\x1b[32;5u", {keyDownOnly}},
                       KittyCase{"CtrlPauseIsBreak", "\x1b[57362;5u", {breakKey}},
                       KittyCase{"PauseAlone", "\x1b[57362u", {keyDownOnly}},
-                      KittyCase{"AltLetter", "\x1b[120;3u", {scan(45)}},
-                      KittyCase{"AltDigit", "\x1b[49;3u", {scan(120)}},
+                      KittyCase{"AltLetter", "\x1b[120;3u", {scan(ScanCode::altX)}},
+                      KittyCase{"AltDigit", "\x1b[49;3u", {scan(ScanCode::alt1)}},
                       KittyCase{"F13HasNoPcCode", "\x1b[57376u", {keyDownOnly}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     NavigationAndFunctionKeys, KittyDecoding,
     ::testing::Values(
-        KittyCase{"Up", "\x1b[A", {scan(72)}},
-        KittyCase{"LeftWithNumLock", "\x1b[1;129D", {scan(75)}},
-        KittyCase{"ShiftRight", "\x1b[1;2C", {scan(77)}},
+        KittyCase{"Up", "\x1b[A", {scan(ScanCode::up)}},
+        KittyCase{"LeftWithNumLock", "\x1b[1;129D", {scan(ScanCode::left)}},
+        KittyCase{"ShiftRight", "\x1b[1;2C", {scan(ScanCode::right)}},
         KittyCase{"DownReleased", "\x1b[1;1:3B", {}},
-        KittyCase{"DownRepeated", "\x1b[1;1:2B", {scan(80)}},
-        KittyCase{"Home", "\x1b[H", {scan(71)}}, KittyCase{"HomeAsNumber", "\x1b[7~", {scan(71)}},
-        KittyCase{"End", "\x1b[F", {scan(79)}}, KittyCase{"Insert", "\x1b[2~", {scan(82)}},
-        KittyCase{"Delete", "\x1b[3~", {scan(83)}}, KittyCase{"PageUp", "\x1b[5~", {scan(73)}},
-        KittyCase{"PageDown", "\x1b[6~", {scan(81)}},
-        KittyCase{"CtrlLeft", "\x1b[1;5D", {scan(115)}},
-        KittyCase{"CtrlRightWithCapsLock", "\x1b[1;69C", {scan(116)}},
-        KittyCase{"CtrlEnd", "\x1b[1;5F", {scan(117)}},
-        KittyCase{"CtrlPageDown", "\x1b[6;5~", {scan(118)}},
-        KittyCase{"AltUp", "\x1b[1;3A", {scan(152)}},
+        KittyCase{"DownRepeated", "\x1b[1;1:2B", {scan(ScanCode::down)}},
+        KittyCase{"Home", "\x1b[H", {scan(ScanCode::home)}}, KittyCase{"HomeAsNumber", "\x1b[7~", {scan(ScanCode::home)}},
+        KittyCase{"End", "\x1b[F", {scan(ScanCode::end)}}, KittyCase{"Insert", "\x1b[2~", {scan(ScanCode::insert)}},
+        KittyCase{"Delete", "\x1b[3~", {scan(ScanCode::del)}}, KittyCase{"PageUp", "\x1b[5~", {scan(ScanCode::pageUp)}},
+        KittyCase{"PageDown", "\x1b[6~", {scan(ScanCode::pageDown)}},
+        KittyCase{"CtrlLeft", "\x1b[1;5D", {scan(ScanCode::ctrlLeft)}},
+        KittyCase{"CtrlRightWithCapsLock", "\x1b[1;69C", {scan(ScanCode::ctrlRight)}},
+        KittyCase{"CtrlEnd", "\x1b[1;5F", {scan(ScanCode::ctrlEnd)}},
+        KittyCase{"CtrlPageDown", "\x1b[6;5~", {scan(ScanCode::ctrlPageDown)}},
+        KittyCase{"AltUp", "\x1b[1;3A", {scan(ScanCode::altUp)}},
         KittyCase{"CtrlShiftLeftHasNoPcCode", "\x1b[1;6D", {keyDownOnly}},
-        KittyCase{"F1", "\x1b[P", {scan(59)}}, KittyCase{"F3", "\x1b[13~", {scan(61)}},
-        KittyCase{"F4WithNumLock", "\x1b[1;129S", {scan(62)}},
-        KittyCase{"F5", "\x1b[15~", {scan(63)}}, KittyCase{"F10", "\x1b[21~", {scan(68)}},
-        KittyCase{"F12", "\x1b[24~", {scan(134)}}, KittyCase{"ShiftF1", "\x1b[1;2P", {scan(84)}},
-        KittyCase{"CtrlF10", "\x1b[21;5~", {scan(103)}},
-        KittyCase{"AltF12", "\x1b[24;3~", {scan(140)}}, KittyCase{"F5Released", "\x1b[15;1:3~", {}},
-        KittyCase{"OlderShiftTab", "\x1b[Z", {scan(15)}},
-        KittyCase{"CursorKeysModeUp", "\x1bOA", {scan(72)}}),
+        KittyCase{"F1", "\x1b[P", {scan(ScanCode::f1)}}, KittyCase{"F3", "\x1b[13~", {scan(ScanCode::f3)}},
+        KittyCase{"F4WithNumLock", "\x1b[1;129S", {scan(ScanCode::f4)}},
+        KittyCase{"F5", "\x1b[15~", {scan(ScanCode::f5)}}, KittyCase{"F10", "\x1b[21~", {scan(ScanCode::f10)}},
+        KittyCase{"F12", "\x1b[24~", {scan(ScanCode::f12)}}, KittyCase{"ShiftF1", "\x1b[1;2P", {scan(ScanCode::shiftF1)}},
+        KittyCase{"CtrlF10", "\x1b[21;5~", {scan(ScanCode::ctrlF10)}},
+        KittyCase{"AltF12", "\x1b[24;3~", {scan(ScanCode::altF12)}}, KittyCase{"F5Released", "\x1b[15;1:3~", {}},
+        KittyCase{"OlderShiftTab", "\x1b[Z", {scan(ScanCode::shiftTab)}},
+        KittyCase{"CursorKeysModeUp", "\x1bOA", {scan(ScanCode::up)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         KittyCase{"EnterWithoutText", "\x1b[57414u", {character(13)}},
         KittyCase{"EnterWithItsText", "\x1b[57414;129;13u", {character(13)}},
         KittyCase{"PlusWithoutText", "\x1b[57413u", {character('+')}},
-        KittyCase{"LeftWithoutNumLock", "\x1b[57417u", {scan(75)}},
-        KittyCase{"CtrlRightWithoutNumLock", "\x1b[57418;5u", {scan(116)}},
-        KittyCase{"DeleteWithoutNumLock", "\x1b[57426u", {scan(83)}},
+        KittyCase{"LeftWithoutNumLock", "\x1b[57417u", {scan(ScanCode::left)}},
+        KittyCase{"CtrlRightWithoutNumLock", "\x1b[57418;5u", {scan(ScanCode::ctrlRight)}},
+        KittyCase{"DeleteWithoutNumLock", "\x1b[57426u", {scan(ScanCode::del)}},
         KittyCase{"BeginHasNoCode", "\x1b[57427u", {keyDownOnly}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -31,13 +31,13 @@ inline constexpr int kBoundKeyBase = 0x4100;
 struct ModifiedKey {
   const char* terminfoName;
   const char* xtermSequence;
-  std::uint8_t scanCode;
+  ScanCode scanCode;
 };
 std::span<const ModifiedKey> modifiedKeys();
 
 // The PC scan code of function key `number` as terminals number them: F1-F12
 // are 1-12, and with Shift 13-24, with Ctrl 25-36, with Alt 49-60.
-std::optional<std::uint8_t> functionKeyScanCode(int number);
+std::optional<ScanCode> functionKeyScanCode(int number);
 
 // The characters that Alt combines with into a key of its own.
 bool takesAlt(char character);
@@ -47,13 +47,13 @@ class KeyTranslator {
  public:
   // A key code assigned while the program runs (extended terminfo keys get
   // theirs from curses at start-up) and the PC scan code it stands for.
-  void addRuntimeKey(int keyCode, std::uint8_t scanCode) { runtimeKeys_[keyCode] = scanCode; }
+  void addRuntimeKey(int keyCode, ScanCode scanCode) { runtimeKeys_[keyCode] = scanCode; }
 
   TerminalKey fromCharacter(char32_t character) const;
   TerminalKey fromKeyCode(int keyCode) const;
 
  private:
-  std::unordered_map<int, std::uint8_t> runtimeKeys_;
+  std::unordered_map<int, ScanCode> runtimeKeys_;
 };
 
 // One thing curses read: a character or a key code.

@@ -40,7 +40,6 @@ constexpr std::uint32_t kIsoLevel5Shift = 57454;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kBackspaceKey = 127;  // the code the protocol gives Backspace
-constexpr std::uint8_t kShiftTabScanCode = 15;
 
 // One key event, its fields as sent.
 struct KeyEvent {
@@ -54,7 +53,7 @@ struct KeyEvent {
 constexpr TerminalKey noCode() {
   return TerminalKey{};
 }
-constexpr TerminalKey scan(std::uint8_t scanCode) {
+constexpr TerminalKey scan(ScanCode scanCode) {
   return TerminalKey{TerminalKey::Kind::key, scanKey(scanCode)};
 }
 
@@ -63,19 +62,19 @@ constexpr TerminalKey scan(std::uint8_t scanCode) {
 struct NavigationKey {
   char final;
   std::uint32_t number;
-  std::uint8_t scanCode;
+  ScanCode scanCode;
 };
 constexpr std::array<NavigationKey, 10> kNavigationKeys = {{
-    {'A', 1, 72},  // Up
-    {'B', 1, 80},  // Down
-    {'C', 1, 77},  // Right
-    {'D', 1, 75},  // Left
-    {'H', 1, 71},  // Home
-    {'F', 1, 79},  // End
-    {'~', 2, 82},  // Insert
-    {'~', 3, 83},  // Delete
-    {'~', 5, 73},  // Page Up
-    {'~', 6, 81},  // Page Down
+    {'A', 1, ScanCode::up},
+    {'B', 1, ScanCode::down},
+    {'C', 1, ScanCode::right},
+    {'D', 1, ScanCode::left},
+    {'H', 1, ScanCode::home},
+    {'F', 1, ScanCode::end},
+    {'~', 2, ScanCode::insert},
+    {'~', 3, ScanCode::del},
+    {'~', 5, ScanCode::pageUp},
+    {'~', 6, ScanCode::pageDown},
 }};
 
 // The keypad's navigation keys, KP_Left to KP_Delete: where they stand in
@@ -156,7 +155,7 @@ TerminalKey functionKey(int number, unsigned modifiers) {
     default:
       return noCode();
   }
-  const std::optional<std::uint8_t> scanCode = functionKeyScanCode(number);
+  const std::optional<ScanCode> scanCode = functionKeyScanCode(number);
   return scanCode ? scan(*scanCode) : noCode();
 }
 
@@ -308,7 +307,7 @@ void KittyKeyDecoder::finishSequence(std::vector<TerminalKey>& keys) {
     } else if (const NavigationKey* navigation = navigationForm(event.final, event.number)) {
       keys.push_back(navigationKey(*navigation, modifiers));
     } else if (event.final == 'Z') {
-      keys.push_back(scan(kShiftTabScanCode));  // the older form of Shift-Tab
+      keys.push_back(scan(ScanCode::shiftTab));  // the older form of Shift-Tab
     } else {
       keys.push_back(noCode());
     }
@@ -344,7 +343,7 @@ void KittyKeyDecoder::finishSequence(std::vector<TerminalKey>& keys) {
       keys.push_back(characters_.fromCharacter(key));
       return;
     case kTab:
-      keys.push_back((modifiers & kShift) != 0 ? scan(kShiftTabScanCode)
+      keys.push_back((modifiers & kShift) != 0 ? scan(ScanCode::shiftTab)
                                                : characters_.fromCharacter(kTab));
       return;
     default:

@@ -33,7 +33,7 @@ class TerminalHost final : public Display {
   // Sets the terminal up; where that is impossible, says why on stderr and
   // ends the process with status 1. Call blockHostSignals() first. `palette`
   // picks how the 16 colours are shown.
-  explicit TerminalHost(PaletteChoice palette = PaletteChoice::automatic);
+  explicit TerminalHost(PaletteChoice palette);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
