@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,13 +42,12 @@ bool closingFigure(const ScreenImage& image) {
 // How long the thanks stand before the key that ends them.
 constexpr Nanos kThanksRead = 3'000'000'000;
 
-// The keys of a winning game: a key ends the logo, a space at the title goes
-// straight to the old man, who is answered "n"; in the cave four steps left
-// bring the hero to column 5, whose left swing kills the unseen first bat
-// in column 2, one more step to column 4, from where each left swing kills
-// again the bat that now waits in column 1; then the three right answers
-// and a key each for the blessing and the thanks.
-void scriptTheWinningGame(VirtualHost& host) {
+// The keys of a game into the gem chamber: a key ends the logo, a space at
+// the title goes straight to the old man, who is answered "n"; in the cave
+// four steps left bring the hero to column 5, whose left swing kills the
+// unseen first bat in column 2, one more step to column 4, from where each
+// left swing kills again the bat that now waits in column 1.
+void scriptThroughTheCave(VirtualHost& host) {
   host.setTimeOfDay({12, 0, 0, 0});
   host.typeAt(0, "x");
   typeWhenShown(host, isTitle, " ");
@@ -56,6 +57,12 @@ void scriptTheWinningGame(VirtualHost& host) {
                 "7"
                 "4"
                 "777777");
+}
+
+// Through the cave, then the three right answers and a key each for the
+// blessing and the thanks.
+void scriptTheWinningGame(VirtualHost& host) {
+  scriptThroughTheCave(host);
   typeWhenShown(host, firstRiddle(), "d\r");
   typeWhenShown(host, secondRiddle(), "c\r");
   typeWhenShown(host, thirdRiddle(), "d\r");
@@ -174,6 +181,107 @@ TEST_F(WinningGame, KeyThatEndedTheBlessingDoesNotEndTheThanks) {
   EXPECT_TRUE(farewell(frames[*thanks + 1].image));
   EXPECT_EQ(frames[*thanks + 1].at - frames[*thanks].at, kThanksRead);
 }
+
+// Row 25 is never written, so a terminal of 24 rows shows the whole game:
+// every picture keeps it blank on black. The first picture that does not.
+std::optional<std::size_t> firstWithBottomRowUsed(const std::vector<Frame>& frames) {
+  return firstFrame(frames, [](const ScreenImage& image) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = image.at(kScreenRows, column);
+      if (cell.code != ' ' || backgroundOf(cell.attribute) != 0) return true;
+    }
+    return false;
+  });
+}
+
+TEST_F(WinningGame, NeverUsesTheBottomRow) {
+  ASSERT_TRUE(ended.has_value());
+  const auto used = firstWithBottomRowUsed(vc.host.frames());
+  EXPECT_FALSE(used.has_value()) << "picture " << *used << " of " << vc.host.frames().size()
+                                 << ": \"" << rowTrimmed(vc.host.frames()[*used].image, kScreenRows)
+                                 << '"';
+}
+
+bool pushEscRises(const ScreenImage& image) {
+  return showsAt(image, 21, 25, "Push Esc");
+}
+
+// An early ending: the keys that lead to it, and a picture shown on its way.
+struct EarlyEnding {
+  const char* name;
+  std::function<void(VirtualHost&)> script;
+  Picture sign;
+};
+
+class EarlyEndings : public ::testing::TestWithParam<EarlyEnding> {};
+
+// Each ending's pictures, and the closing screen's through all three
+// messages and a second "Push Esc", then Esc.
+TEST_P(EarlyEndings, NeverUseTheBottomRow) {
+  VirtualConsole vc;
+  GetParam().script(vc.host);
+  int pushEscRisen = 0;
+  vc.host.onShow([&](const ScreenImage& image) {
+    if (!pushEscRises(image) || ++pushEscRisen < 2) return false;
+    vc.host.type(kEsc);
+    return true;
+  });
+  EXPECT_THROW(runGame(vc.console), ProgramEnded);
+
+  const std::vector<Frame>& frames = vc.host.frames();
+  const auto sign = firstFrame(frames, GetParam().sign);
+  ASSERT_TRUE(sign.has_value()) << "the ending was not reached";
+  EXPECT_TRUE(firstFrame(frames, closingFigure, *sign).has_value());
+  EXPECT_EQ(pushEscRisen, 2);
+  const auto used = firstWithBottomRowUsed(frames);
+  EXPECT_FALSE(used.has_value()) << "picture " << *used << " of " << frames.size() << ": \""
+                                 << rowTrimmed(frames[*used].image, kScreenRows) << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EarlyEndings,
+    ::testing::Values(
+        EarlyEnding{"escInTheVillage",
+                    [](VirtualHost& host) {
+                      host.typeAt(0, "x");
+                      typeWhenShown(host, isTitle, kEsc);
+                    },
+                    closingFigure},
+        EarlyEnding{"refusal",
+                    [](VirtualHost& host) {
+                      host.typeAt(0, "x");
+                      typeWhenShown(host, isTitle, " ");
+                      typeWhenShown(host, questionAsked, "y\r");
+                    },
+                    questionAsked},
+        // Down to the old man's row, one step left, and the right swing's
+        // tip lands on him.
+        EarlyEnding{"murder",
+                    [](VirtualHost& host) {
+                      host.typeAt(0, "x");
+                      typeWhenShown(host, isTitle, "249");
+                    },
+                    // The murder text, written before the murder tune.
+                    [](const ScreenImage& image) {
+                      return showsAt(image, 1, 1, "For murdering an old defensless");
+                    }},
+        // The hero waits in the cave until the first bat reaches him.
+        EarlyEnding{"batTouch",
+                    [](VirtualHost& host) {
+                      host.typeAt(0, "x");
+                      typeWhenShown(host, isTitle, " ");
+                      typeWhenShown(host, questionAsked, "n\r");
+                    },
+                    caveBegins},
+        EarlyEnding{"wrongAnswer",
+                    [](VirtualHost& host) {
+                      scriptThroughTheCave(host);
+                      typeWhenShown(host, firstRiddle(), "d\r");
+                      typeWhenShown(host, secondRiddle(), "c\r");
+                      typeWhenShown(host, thirdRiddle(), "a\r");
+                    },
+                    wrongAnswer()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The title's key is the first the village reads; a second key typed
 // during the logo is read before it.
