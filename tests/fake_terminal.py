@@ -2,8 +2,8 @@
 
 It keeps an 80 by 25 grid of what the game draws (the sequences curses sends
 for xterm-256color and its direct-colour variant: cursor moves, erasing,
-repeats, scrolling and colours), answers the questions the game asks, and
-records every byte, so a test can look both at the picture and at the
+repeats, scrolling, inserting and deleting, and colours), answers the
+questions the game asks, and records every byte, so a test can look both at the picture and at the
 sequences the game sent.
 """
 import fcntl
@@ -153,6 +153,18 @@ class Screen:
             for _ in range(n):
                 del self.cells[self.row]
                 self.cells.insert(self.bottom, [self._blank() for _ in range(COLUMNS)])
+        elif final in "ST":  # scrolls the region up or down
+            for _ in range(n):
+                removed, added = (self.top, self.bottom) if final == "S" else (self.bottom, self.top)
+                del self.cells[removed]
+                self.cells.insert(added, [self._blank() for _ in range(COLUMNS)])
+        elif final in "P@":  # deletes or inserts characters, the rest of the row shifting
+            row = self.cells[self.row]
+            n = min(n, COLUMNS - self.column)
+            if final == "P":
+                row[self.column:] = row[self.column + n:] + [self._blank() for _ in range(n)]
+            else:
+                row[self.column:] = [self._blank() for _ in range(n)] + row[self.column:COLUMNS - n]
         elif final == "m":
             self._colours(parameters)
 
