@@ -29,6 +29,9 @@ std::string helpText() {
          "  riddles         a letter, then Enter\n"
          "  closing screen  Esc ends the program\n"
          "\n"
+         "In the terminal the keypad's digits play as the digits do. Ctrl-Z suspends\n"
+         "the program and fg goes on where it stopped.\n"
+         "\n"
          "Ctrl-C twice within a second ends the program from anywhere (status 130).\n";
 }
 

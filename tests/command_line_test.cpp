@@ -147,7 +147,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheWayOut) {
   for (const char* option : {"--help", "--version", "--terminal", "--window", "--mute",
                              "--volume=N", "--palette=NAME", "--scale=NAME", "--fullscreen"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
-  EXPECT_NE(help.find("Ctrl-C twice"), std::string::npos);
+  for (const char* key : {"Ctrl-C twice", "Ctrl-Z"})
+    EXPECT_NE(help.find(key), std::string::npos) << key;
   std::size_t begin = 0;
   for (std::size_t end; (end = help.find('\n', begin)) != std::string::npos; begin = end + 1)
     EXPECT_LE(end - begin, 80u) << help.substr(begin, end - begin);

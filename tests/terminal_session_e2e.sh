@@ -108,10 +108,13 @@ expect_screen "☺"
 shows "at least" && fail "the size message stayed on a terminal of 80 by 24"
 
 # --- The end leaves the closing screen's empty last picture as nothing but
-# the cursor at the top, and no cursor shape set where none was changed.
+# the cursor at the top, and no cursor shape set where none was changed, on
+# a description that can set shapes.
 start_pane
 tmux_ pipe-pane -t e2e -O "cat > $work/output"
+game_env="$plain_env TERM=tmux-256color"
 run_game
+game_env=$plain_env
 enter_village
 tmux_ send-keys -t "$pane" Escape
 expect_screen "This is a Drovek Game" 15
@@ -119,11 +122,12 @@ tmux_ send-keys -t "$pane" Escape
 expect_restored 0
 expect_row 1 '^status=0$'
 grep -qF $'\e[0 q' "$work/output" && fail "the cursor shape was reset though the game never changed it"
+grep -qF $'\e[2 q' "$work/output" && fail "a steady block cursor was forced on the terminal"
 
 # --- The shape set in a line input is given back as the user's own.
 start_pane
 tmux_ pipe-pane -t e2e -O "cat > $work/output"
-game_env="$plain_env TERM=tmux-256color"  # a description that can set the shape
+game_env="$plain_env TERM=tmux-256color"
 run_game
 game_env=$plain_env
 enter_village
