@@ -2,65 +2,12 @@
 #include <algorithm>
 
 #include "console/keyboard.h"
+#include "console/line_echo.h"
 #include "console/line_editor.h"
 #include "console/stops.h"
 #include "console/text_screen.h"
 
 namespace brimmel {
-
-// Shows the line from the cell after the prompt, wrapping and scrolling like
-// any output. Cells are found by counting from the line's first cell; when
-// writing scrolls the print area, that first cell moves up with it.
-class LineEcho {
- public:
-  explicit LineEcho(TextScreen& screen)
-      : screen_(screen),
-        firstCell_((screen.cursorRow() - 1) * kScreenColumns + screen.cursorColumn() - 1) {}
-
-  // Writes the line again from `from`, and blanks what a shorter line freed.
-  void redraw(const std::string& text, std::size_t from, std::size_t oldLength) {
-    const std::size_t end = std::max(text.size(), oldLength);
-    if (from >= end) return;
-    moveTo(text, static_cast<long>(from));
-    for (std::size_t i = from; i < end; ++i) {
-      write(characterAt(text, static_cast<long>(i)), static_cast<long>(i));
-    }
-  }
-
-  // Puts the cursor on the cell of `index`.
-  void place(const std::string& text, std::size_t index) { moveTo(text, static_cast<long>(index)); }
-
- private:
-  int rowOf(long index) const { return static_cast<int>((firstCell_ + index) / 80) + 1; }
-  int columnOf(long index) const { return static_cast<int>((firstCell_ + index) % 80) + 1; }
-
-  // Index -1 is the prompt's blank.
-  static char characterAt(const std::string& text, long index) {
-    return index >= 0 && index < static_cast<long>(text.size()) ? text[index] : ' ';
-  }
-
-  void moveTo(const std::string& text, long index) {
-    if (rowOf(index) <= TextScreen::kPrintAreaBottom) {
-      screen_.moveCursor(rowOf(index), columnOf(index));
-      return;
-    }
-    // The cell lies below the print area: stand past the end of the row
-    // above instead, by writing the cell before it again, so that the next
-    // character scrolls the print area as any output does.
-    screen_.moveCursor(rowOf(index - 1), columnOf(index - 1));
-    write(characterAt(text, index - 1), index - 1);
-  }
-
-  void write(char c, long index) {
-    const int expectedRow = rowOf(index);
-    screen_.putChar(static_cast<std::uint8_t>(c));
-    const int scrolled = expectedRow - screen_.cursorRow();
-    if (scrolled > 0) firstCell_ -= static_cast<long>(scrolled) * kScreenColumns;
-  }
-
-  TextScreen& screen_;
-  long firstCell_;
-};
 
 class LineInput {
  public:

@@ -7,6 +7,7 @@
 namespace brimmel {
 namespace {
 
+using testing::rowText;
 using testing::rowTrimmed;
 using testing::VirtualConsole;
 
@@ -149,6 +150,41 @@ TEST_F(KeyboardTest, LongLineWrapsAndScrollsTheEcho) {
   EXPECT_EQ(row(23), std::string(10, 'b'));
   EXPECT_EQ(row(24), "");
   EXPECT_EQ(screen().cursorRow(), 24);
+}
+
+// Row 25 never scrolls: a line begun there keeps its first part on row 25
+// and continues in the print area, which its first wrap scrolled once.
+TEST_F(KeyboardTest, LineOnRow25KeepsItsStartThereThroughEdits) {
+  screen().moveCursor(23, 1);
+  screen().printText("above", PrintEnding::none);
+  screen().moveCursor(25, 1);
+  const std::string text = std::string(78, 'a') + std::string(12, 'b');
+  vc.host.type(text);
+  vc.host.press(scanKey(ScanCode::home));
+  vc.host.type("X\r");
+  EXPECT_EQ(keyboard().readLine(), "X" + text.substr(1));
+  EXPECT_EQ(row(25), "? X" + std::string(77, 'a'));
+  // The wrap and then the line end from row 25, where the cursor stood on
+  // "X", each scrolled the print area once.
+  EXPECT_EQ(row(21), "above");
+  EXPECT_EQ(row(22), "");
+  EXPECT_EQ(row(23), std::string(12, 'b'));
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(screen().cursorRow(), 24);
+  EXPECT_EQ(screen().cursorColumn(), 1);
+}
+
+// A prompt that ends in column 80 of row 25 leaves the cursor past the end:
+// the line's first character scrolls and the whole line lies on row 24.
+TEST_F(KeyboardTest, PromptEndingRow25PutsTheLineOnRow24) {
+  screen().moveCursor(25, 79);
+  vc.host.type("ab");
+  vc.host.press(scanKey(ScanCode::home));
+  vc.host.type("X\r");
+  EXPECT_EQ(keyboard().readLine(), "Xb");
+  EXPECT_EQ(rowText(vc.screen(), 25).substr(78), "? ");
+  EXPECT_EQ(row(23), "Xb");
+  EXPECT_EQ(row(24), "");
 }
 
 TEST_F(KeyboardTest, CursorShapeFollowsInsertMode) {
