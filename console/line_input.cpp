@@ -1,6 +1,4 @@
 // readLine: the prompt, the edit with its echo on the screen, and the answer.
-#include <algorithm>
-
 #include "console/keyboard.h"
 #include "console/line_echo.h"
 #include "console/line_editor.h"
@@ -11,7 +9,8 @@ namespace brimmel {
 
 class LineInput {
  public:
-  explicit LineInput(Keyboard& keyboard) : keyboard_(keyboard), screen_(keyboard.screen_) {}
+  LineInput(Keyboard& keyboard, TextScreen& screen, Bell& bell, Stops& stops)
+      : keyboard_(keyboard), screen_(screen), bell_(bell), stops_(stops) {}
 
   std::string run() {
     for (;;) {
@@ -42,7 +41,7 @@ class LineInput {
       }
       switch (result) {
         case LineEditor::Result::beep:
-          keyboard_.bell_.ring();
+          bell_.ring();
           break;
         case LineEditor::Result::breakKey:
           breakStop(editor, echo);
@@ -63,16 +62,8 @@ class LineInput {
   // The typed key and those typed behind it that are already pending, as
   // long as the line has room for them all.
   std::string gatherTyped(const LineEditor& editor, KeyPress first) {
-    std::string typed(1, static_cast<char>(first.code));
-    auto lock = keyboard_.sync_.lock();
-    while (keyboard_.size_ > 0 && editor.fits(typed.size() + 1)) {
-      const KeyPress next = keyboard_.ring_[keyboard_.head_];
-      if (!LineEditor::isTyped(next)) break;
-      KeyPress taken;
-      keyboard_.takeKeyLocked(taken);
-      typed.push_back(static_cast<char>(taken.code));
-    }
-    return typed;
+    const std::size_t room = editor.room();
+    return static_cast<char>(first.code) + keyboard_.takeTypedRun(room > 0 ? room - 1 : 0);
   }
 
   // Ctrl-C or a stop request: the whole line shown, "*Break*" after it.
@@ -82,16 +73,18 @@ class LineInput {
     echo.place(editor.text(), editor.text().size());
     screen_.setCursorShape(CursorShape::hidden);
     keyboard_.discardPending();
-    keyboard_.stops_.breakStop();
+    stops_.breakStop();
     __builtin_unreachable();  // a virtual call's [[noreturn]] does not reach the caller
   }
 
   Keyboard& keyboard_;
   TextScreen& screen_;
+  Bell& bell_;
+  Stops& stops_;
 };
 
 std::string Keyboard::readLine() {
-  return LineInput(*this).run();
+  return LineInput(*this, screen_, bell_, stops_).run();
 }
 
 }  // namespace brimmel

@@ -34,6 +34,19 @@ TEST_F(KeyboardTest, PollKeyGivesPendingKeysOldestFirst) {
   EXPECT_EQ(keyboard().pollKey(), "");
 }
 
+// Keys beyond 1,024 pending are dropped, but each still counts as a press.
+TEST_F(KeyboardTest, KeysBeyondAFullQueueAreDroppedButStillPressed) {
+  const auto codeOf = [](int i) { return static_cast<std::uint8_t>('A' + i % 26); };
+  for (int i = 0; i < Keyboard::kQueueCapacity + 6; ++i)
+    keyboard().keyPressed(characterKey(codeOf(i)));
+  vc.host.typeAt(5 * kMs, "!");
+  keyboard().waitForKey();
+  EXPECT_EQ(vc.host.now(), 5 * kMs);
+  for (int i = 0; i < Keyboard::kQueueCapacity; ++i)
+    ASSERT_EQ(keyboard().pollKey(), std::string(1, static_cast<char>(codeOf(i)))) << i;
+  EXPECT_EQ(keyboard().pollKey(), "");
+}
+
 TEST_F(KeyboardTest, WaitForKeyNeedsAPressAfterItBegins) {
   vc.host.typeAt(0, "a");
   vc.host.typeAt(10 * kMs, "b");
