@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/fakes.h"
+#include "tests/screen_rows.h"
 
 namespace brimmel::testing {
 namespace {
@@ -33,17 +34,6 @@ struct Position {
 void expectCursor(const TextScreen& screen, Position expected) {
   EXPECT_EQ(screen.cursorRow(), expected.row);
   EXPECT_EQ(screen.cursorColumn(), expected.column);
-}
-
-std::string textAt(const ScreenImage& image, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length; ++c)
-    text += static_cast<char>(image.at(row, c).code);
-  return text;
-}
-
-std::string rowText(const ScreenImage& image, int row) {
-  return textAt(image, row, 1, kScreenColumns);
 }
 
 // Puts the cursor anywhere, the past-the-end column 81 included (by writing
