@@ -74,11 +74,22 @@ def whole_road(program, env):
           "the flags were not popped before the normal screen came back")
 
 
-def ended_by(program, env, signal_number):
+def crash_reported(logs):
+    """A sanitizer build reports a crash and ends with a status of its own."""
+    for name in os.listdir(logs):
+        with open(os.path.join(logs, name)) as report:
+            if "SEGV" in report.read():
+                return True
+    return False
+
+
+def ended_by(program, env, signal_number, logs):
     terminal = start(program, env)
     terminal.kill(signal_number)
     status = terminal.finish()
-    check(status == -signal_number, f"{signal.strsignal(signal_number)}: status {status}")
+    by_sanitizer = signal_number == signal.SIGSEGV and (status or 0) > 0 and crash_reported(logs)
+    check(status == -signal_number or by_sanitizer,
+          f"{signal.strsignal(signal_number)}: status {status}")
     check(flags_popped_on_the_alternate_screen(terminal.output),
           f"{signal.strsignal(signal_number)}: the flags were not popped")
 
@@ -121,16 +132,19 @@ def suspended_and_resumed(program, env):
     terminal = start(program, env)
     terminal.send(b"x")
     check(terminal.shows("The Saga Of Brimmel"), "x did not leave the logo")
-    for suspend in (lambda: terminal.send(CTRL_Z), lambda: terminal.kill(signal.SIGTSTP)):
+    for how, suspend in (("Ctrl-Z", lambda: terminal.send(CTRL_Z)),
+                         ("SIGTSTP", lambda: terminal.kill(signal.SIGTSTP))):
         suspend()
-        check(terminal.wait_for(lambda: stopped(terminal.process.pid), 5), "the program did not stop")
+        check(terminal.wait_for(lambda: stopped(terminal.process.pid), 5),
+              f"{how}: the program did not stop")
         check(terminal.wait_for(lambda: last_changes(terminal) == ["pop", "screen off"], 5),
-              "suspended with the flags still pushed on the alternate screen")
+              f"{how}: suspended with the flags still pushed on the alternate screen")
         terminal.screen.feed(b"\x1b[H\x1b[2J")  # the shell's clear
         terminal.kill(signal.SIGCONT)
-        check(terminal.shows("The Saga Of Brimmel"), "the picture was not drawn again on resume")
+        check(terminal.shows("The Saga Of Brimmel"),
+              f"{how}: the picture was not drawn again on resume")
         check(terminal.wait_for(lambda: last_changes(terminal) == ["screen on", "push"], 5),
-              "the flags were not pushed again on resume")
+              f"{how}: the flags were not pushed again on resume")
     terminal.send(SHIFT_DOWN)
     check(terminal.shows("\u263a"), "after resume Shift alone did not leave the title")
     status = terminal.finish_after(CTRL_C + CTRL_C)
@@ -158,7 +172,7 @@ def main():
         env = game_environment(log_dir=logs)
         whole_road(program, env)
         for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGSEGV):
-            ended_by(program, env, signal_number)
+            ended_by(program, env, signal_number, logs)
         ctrl_c_twice(program, env)
         break_stop(program, env)
         suspended_and_resumed(program, env)

@@ -20,6 +20,13 @@ void blockHostSignals() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+void keepCursesFromStopSignal() {
+  struct sigaction action {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
 int openHostSignalFd() {
   const sigset_t set = hostSignals();
   return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);

@@ -16,6 +16,13 @@ sigset_t hostSignals();
 // starts: threads inherit the mask.
 void blockHostSignals();
 
+// Gives SIGTSTP a handler of the program's own, which never runs (the signal
+// is blocked everywhere and read through the signalfd). Curses takes over
+// SIGTSTP only where it finds none, and then sets it to be ignored during
+// every screen update, which throws a pending SIGTSTP away. Call before the
+// curses screen is made.
+void keepCursesFromStopSignal();
+
 // A non-blocking signalfd for the host signals, or -1.
 int openHostSignalFd();
 

@@ -17,6 +17,7 @@
 
 #include "host/terminal/colour_choice.h"
 #include "host/terminal/emergency_restore.h"
+#include "host/terminal/host_signals.h"
 #include "host/terminal/key_bindings.h"
 #include "host/terminal/kitty_query.h"
 #include "host/terminal/screen_painter.h"
@@ -114,6 +115,7 @@ TerminalSession::TerminalSession(PaletteChoice palette)
 void TerminalSession::makeScreen() {
   // Exact colours come from the same terminal's direct-colour description.
   const std::string type = colours_ == ColourPlan::exact ? knownDirectColourType() : std::string();
+  keepCursesFromStopSignal();
   screen_ = newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
   if (screen_ == nullptr) fail("cannot set up the terminal");
   raw();  // Ctrl-C, Ctrl-S and Ctrl-Z are keys, not signals or flow control
