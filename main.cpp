@@ -5,7 +5,7 @@
 #include "host/real_host.h"
 
 int main() {
-  brimmel::RealHost host;
+  brimmel::RealHost host(brimmel::LaunchOptions{});
   brimmel::Console console(host.platform());
   host.connect(console.keySink());
   brimmel::runGame(console);
