@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/vga_palette.h"
 #include "tests/story_helpers.h"
 
 namespace brimmel::testing {
@@ -100,6 +101,44 @@ TEST_F(WindowHostOnDummyVideo, ScalesTheTitleScreenToFourByThreeKeepingEveryRowS
   }
   EXPECT_GT(checked, width_ * height_ / 2);
   EXPECT_EQ(wrong, 0);
+  // Sharp: between two rows of the picture lies at most one pixel of a
+  // blend of both, never a blur, so a row one pixel high shows as at most
+  // two blends, one for each edge; the same for columns. A blend counts for
+  // the rows only where the picture has no edge across them there.
+  const auto isPaletteColour = [&](std::uint32_t pixel) {
+    return std::find(kVgaPalette.begin(), kVgaPalette.end(), pixel) != kVgaPalette.end();
+  };
+  const auto source = [&](int sx, int sy) {
+    sx = std::clamp(sx, 0, kPictureWidth - 1);
+    sy = std::clamp(sy, 0, kPictureHeight - 1);
+    return picture[sy * kPictureWidth + sx];
+  };
+  int longestBlend = 0;
+  for (int x = 0; x < width_; ++x) {
+    const int sx = x * kPictureWidth / width_;
+    for (int y = 0, run = 0; y < height_; ++y) {
+      const int sy = y * kPictureHeight / height_;
+      const bool flatAcross = source(sx - 1, sy) == source(sx, sy) &&
+                              source(sx + 1, sy) == source(sx, sy) &&
+                              source(sx - 1, sy + 1) == source(sx, sy + 1) &&
+                              source(sx + 1, sy + 1) == source(sx, sy + 1);
+      run = flatAcross && !isPaletteColour(pixels[y * width_ + x]) ? run + 1 : 0;
+      longestBlend = std::max(longestBlend, run);
+    }
+  }
+  for (int y = 0; y < height_; ++y) {
+    const int sy = y * kPictureHeight / height_;
+    for (int x = 0, run = 0; x < width_; ++x) {
+      const int sx = x * kPictureWidth / width_;
+      const bool flatAcross = source(sx, sy - 1) == source(sx, sy) &&
+                              source(sx, sy + 1) == source(sx, sy) &&
+                              source(sx + 1, sy - 1) == source(sx + 1, sy) &&
+                              source(sx + 1, sy + 1) == source(sx + 1, sy);
+      run = flatAcross && !isPaletteColour(pixels[y * width_ + x]) ? run + 1 : 0;
+      longestBlend = std::max(longestBlend, run);
+    }
+  }
+  EXPECT_LE(longestBlend, 2);
   // Some text was there to be seen.
   EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0x55FFFFu), 0);
 }
