@@ -15,6 +15,11 @@ need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
 need_cmd tmux tmux
+# The window's end-to-end test: a virtual X display (with its keymap
+# compiler) and XTEST keys.
+need_cmd Xvfb xvfb
+need_cmd xkbcomp x11-xkb-utils
+need_cmd xdotool xdotool
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 if command -v pkg-config >/dev/null 2>&1; then
