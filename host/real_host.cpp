@@ -19,7 +19,7 @@ RealHost::RealHost(const LaunchOptions& options) {
     terminal_.emplace();
   }
   clock_.emplace();
-  sound_.emplace(*clock_);
+  sound_.emplace(*clock_, options.mute, options.volume);
 }
 
 Display& RealHost::display() {

@@ -20,7 +20,8 @@ class RealHost final : public Process {
  public:
   // Sets up the front end that `options` and the surroundings choose first,
   // so that a program that cannot run says so at once; where it cannot, the
-  // process ends with status 1.
+  // process ends with status 1. The window takes its scaling and full screen
+  // from `options`, the sound its mute and volume.
   explicit RealHost(const LaunchOptions& options);
   RealHost(const RealHost&) = delete;
   RealHost& operator=(const RealHost&) = delete;

@@ -20,6 +20,13 @@ need_cmd tmux tmux
 need_cmd Xvfb xvfb
 need_cmd xkbcomp x11-xkb-utils
 need_cmd xdotool xdotool
+# The package and its checks: CPack's dependency list (dpkg-shlibdeps, file),
+# lintian, the manual's linter and the desktop entry's validator.
+need_cmd dpkg-shlibdeps dpkg-dev
+need_cmd file file
+need_cmd lintian lintian
+need_cmd mandoc mandoc
+need_cmd desktop-file-validate desktop-file-utils
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 if command -v pkg-config >/dev/null 2>&1; then

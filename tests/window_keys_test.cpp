@@ -13,8 +13,9 @@ using Kind = WindowKey::Kind;
 WindowKey character(std::uint8_t code) {
   return WindowKey{Kind::key, characterKey(code)};
 }
+// By number, so that the table checks the PC's numbers and not only the names.
 WindowKey scan(std::uint8_t scanCode) {
-  return WindowKey{Kind::key, scanKey(scanCode)};
+  return WindowKey{Kind::key, scanKey(static_cast<ScanCode>(scanCode))};
 }
 WindowKey only(Kind kind) {
   return WindowKey{kind, {}};
@@ -107,7 +108,7 @@ TEST(WindowKeyTranslation, GivesEachKeyAsThePcKeyboardDoes) {
   for (const KeyCase& c : cases) {
     const WindowKey got = translateWindowKey(c.down);
     EXPECT_EQ(got, c.expected) << c.name << ": got kind " << static_cast<int>(got.kind) << " code "
-                               << int{got.key.code} << " scan " << int{got.key.scanCode};
+                               << int{got.key.code} << " scan " << static_cast<int>(got.key.scanCode);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "console/control_codes.h"
 #include "host/terminal/cp437.h"
 #include "host/terminal/utf8_decoder.h"
 
@@ -39,7 +40,7 @@ namespace {
 constexpr WindowKey character(std::uint8_t code) {
   return WindowKey{WindowKey::Kind::key, characterKey(code)};
 }
-constexpr WindowKey scan(std::uint8_t scanCode) {
+constexpr WindowKey scan(ScanCode scanCode) {
   return WindowKey{WindowKey::Kind::key, scanKey(scanCode)};
 }
 constexpr WindowKey kKeyDownOnly{WindowKey::Kind::keyDownOnly, {}};
@@ -48,49 +49,82 @@ constexpr WindowKey kKeyDownOnly{WindowKey::Kind::keyDownOnly, {}};
 // with Alt. The keypad's keys are these when they type no digit (NumLock off).
 struct NavigationKey {
   SDL_Scancode scancode;
-  std::uint8_t plain;
-  std::uint8_t ctrl;
-  std::uint8_t alt;
+  ScanCode plain;
+  ScanCode ctrl;
+  ScanCode alt;
 };
-constexpr std::array<NavigationKey, 20> kNavigationKeys = {{
-    {SDL_SCANCODE_HOME, 71, 119, 151},   {SDL_SCANCODE_UP, 72, 141, 152},
-    {SDL_SCANCODE_PAGEUP, 73, 132, 153}, {SDL_SCANCODE_LEFT, 75, 115, 155},
-    {SDL_SCANCODE_RIGHT, 77, 116, 157},  {SDL_SCANCODE_END, 79, 117, 159},
-    {SDL_SCANCODE_DOWN, 80, 145, 160},   {SDL_SCANCODE_PAGEDOWN, 81, 118, 161},
-    {SDL_SCANCODE_INSERT, 82, 146, 162}, {SDL_SCANCODE_DELETE, 83, 147, 163},
-    {SDL_SCANCODE_KP_7, 71, 119, 151},   {SDL_SCANCODE_KP_8, 72, 141, 152},
-    {SDL_SCANCODE_KP_9, 73, 132, 153},   {SDL_SCANCODE_KP_4, 75, 115, 155},
-    {SDL_SCANCODE_KP_6, 77, 116, 157},   {SDL_SCANCODE_KP_1, 79, 117, 159},
-    {SDL_SCANCODE_KP_2, 80, 145, 160},   {SDL_SCANCODE_KP_3, 81, 118, 161},
-    {SDL_SCANCODE_KP_0, 82, 146, 162},   {SDL_SCANCODE_KP_PERIOD, 83, 147, 163},
-}};
+constexpr NavigationKey kHome{SDL_SCANCODE_HOME, ScanCode::home, ScanCode::ctrlHome, ScanCode::altHome};
+constexpr NavigationKey kUp{SDL_SCANCODE_UP, ScanCode::up, ScanCode::ctrlUp, ScanCode::altUp};
+constexpr NavigationKey kPageUp{SDL_SCANCODE_PAGEUP, ScanCode::pageUp, ScanCode::ctrlPageUp,
+                                ScanCode::altPageUp};
+constexpr NavigationKey kLeft{SDL_SCANCODE_LEFT, ScanCode::left, ScanCode::ctrlLeft, ScanCode::altLeft};
+constexpr NavigationKey kRight{SDL_SCANCODE_RIGHT, ScanCode::right, ScanCode::ctrlRight,
+                               ScanCode::altRight};
+constexpr NavigationKey kEnd{SDL_SCANCODE_END, ScanCode::end, ScanCode::ctrlEnd, ScanCode::altEnd};
+constexpr NavigationKey kDown{SDL_SCANCODE_DOWN, ScanCode::down, ScanCode::ctrlDown, ScanCode::altDown};
+constexpr NavigationKey kPageDown{SDL_SCANCODE_PAGEDOWN, ScanCode::pageDown, ScanCode::ctrlPageDown,
+                                  ScanCode::altPageDown};
+constexpr NavigationKey kInsert{SDL_SCANCODE_INSERT, ScanCode::insert, ScanCode::ctrlInsert,
+                                ScanCode::altInsert};
+constexpr NavigationKey kDelete{SDL_SCANCODE_DELETE, ScanCode::del, ScanCode::ctrlDel, ScanCode::altDel};
 
-// The PC scan codes of the letter keys A to Z (set 1), by position: Alt with
-// a letter gives its key's scan code and no character.
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+// The same key on the keypad, where it types no digit (NumLock off).
+constexpr NavigationKey onKeypad(NavigationKey key, SDL_Scancode keypadScancode) {
+  key.scancode = keypadScancode;
+  return key;
+}
+
+constexpr std::array<NavigationKey, 20> kNavigationKeys = {
+    kHome,
+    kUp,
+    kPageUp,
+    kLeft,
+    kRight,
+    kEnd,
+    kDown,
+    kPageDown,
+    kInsert,
+    kDelete,
+    onKeypad(kHome, SDL_SCANCODE_KP_7),
+    onKeypad(kUp, SDL_SCANCODE_KP_8),
+    onKeypad(kPageUp, SDL_SCANCODE_KP_9),
+    onKeypad(kLeft, SDL_SCANCODE_KP_4),
+    onKeypad(kRight, SDL_SCANCODE_KP_6),
+    onKeypad(kEnd, SDL_SCANCODE_KP_1),
+    onKeypad(kDown, SDL_SCANCODE_KP_2),
+    onKeypad(kPageDown, SDL_SCANCODE_KP_3),
+    onKeypad(kInsert, SDL_SCANCODE_KP_0),
+    onKeypad(kDelete, SDL_SCANCODE_KP_PERIOD),
 };
 
-// F1 to F10: the PC numbers each group of ten in a row.
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kShiftF1 = 84;
-constexpr std::uint8_t kCtrlF1 = 94;
-constexpr std::uint8_t kAltF1 = 104;
+// Alt with the letter keys A to Z, by position: each gives its key's scan
+// code and no character.
+constexpr std::array<ScanCode, 26> kAltLetters = {
+    ScanCode::altA, ScanCode::altB, ScanCode::altC, ScanCode::altD, ScanCode::altE, ScanCode::altF,
+    ScanCode::altG, ScanCode::altH, ScanCode::altI, ScanCode::altJ, ScanCode::altK, ScanCode::altL,
+    ScanCode::altM, ScanCode::altN, ScanCode::altO, ScanCode::altP, ScanCode::altQ, ScanCode::altR,
+    ScanCode::altS, ScanCode::altT, ScanCode::altU, ScanCode::altV, ScanCode::altW, ScanCode::altX,
+    ScanCode::altY, ScanCode::altZ,
+};
 
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kTab = 9;
-constexpr std::uint8_t kLineFeed = 10;  // Ctrl+Enter
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEscape = 27;
+// Alt with the top row's 1 to 9 and then 0, in SDL's order.
+constexpr std::array<ScanCode, 10> kAltDigits = {
+    ScanCode::alt1, ScanCode::alt2, ScanCode::alt3, ScanCode::alt4, ScanCode::alt5,
+    ScanCode::alt6, ScanCode::alt7, ScanCode::alt8, ScanCode::alt9, ScanCode::alt0,
+};
+
+// The key `offset` places after `first` in a row of keys numbered in turn.
+constexpr ScanCode after(ScanCode first, int offset) {
+  return static_cast<ScanCode>(static_cast<int>(first) + offset);
+}
+
+using control::kBackspace;
+using control::kEnter;
+using control::kEscape;
+using control::kLineFeed;  // Ctrl+Enter
+using control::kTab;
 constexpr std::uint8_t kSpace = 32;
-constexpr std::uint8_t kDelete = 127;  // Ctrl+Backspace
-constexpr std::uint8_t kShiftTab = 15;
-constexpr std::uint8_t kCtrlTab = 148;
-constexpr std::uint8_t kAltTab = 165;
-constexpr std::uint8_t kAltDigit1 = 120;  // Alt+1 to Alt+9, then Alt+0 is 129
-constexpr std::uint8_t kAltMinus = 130;
-constexpr std::uint8_t kAltEquals = 131;
+constexpr std::uint8_t kDeleteCharacter = 127;  // Ctrl+Backspace
 
 bool isModifierOrLock(SDL_Scancode scancode) {
   switch (scancode) {
@@ -121,25 +155,25 @@ std::optional<WindowKey> navigationKey(SDL_Scancode scancode, bool ctrl, bool al
 
 std::optional<WindowKey> functionKey(SDL_Scancode scancode, bool shift, bool ctrl, bool alt) {
   if (scancode < SDL_SCANCODE_F1 || scancode > SDL_SCANCODE_F10) return std::nullopt;
-  const std::uint8_t first = alt ? kAltF1 : ctrl ? kCtrlF1 : shift ? kShiftF1 : kF1;
-  return scan(static_cast<std::uint8_t>(first + (scancode - SDL_SCANCODE_F1)));
+  const ScanCode first = alt ? ScanCode::altF1 : ctrl ? ScanCode::ctrlF1 : shift ? ScanCode::shiftF1 : ScanCode::f1;
+  return scan(after(first, scancode - SDL_SCANCODE_F1));
 }
 
 // Alt with a letter, a digit, minus or equals: a key without a character.
 WindowKey altKey(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    return scan(kLetterScanCodes[scancode - SDL_SCANCODE_A]);
+    return scan(kAltLetters[scancode - SDL_SCANCODE_A]);
   }
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    return scan(static_cast<std::uint8_t>(kAltDigit1 + (scancode - SDL_SCANCODE_1)));
+    return scan(kAltDigits[scancode - SDL_SCANCODE_1]);
   }
   switch (scancode) {
     case SDL_SCANCODE_MINUS:
-      return scan(kAltMinus);
+      return scan(ScanCode::altMinus);
     case SDL_SCANCODE_EQUALS:
-      return scan(kAltEquals);
+      return scan(ScanCode::altEquals);
     case SDL_SCANCODE_TAB:
-      return scan(kAltTab);
+      return scan(ScanCode::altTab);
     default:
       return kKeyDownOnly;
   }
@@ -156,9 +190,9 @@ WindowKey ctrlKey(const WindowKeyDown& down) {
     case SDL_SCANCODE_KP_ENTER:
       return character(kLineFeed);
     case SDL_SCANCODE_BACKSPACE:
-      return character(kDelete);
+      return character(kDeleteCharacter);
     case SDL_SCANCODE_TAB:
-      return scan(kCtrlTab);
+      return scan(ScanCode::ctrlTab);
     default:
       break;
   }
@@ -191,7 +225,7 @@ std::optional<WindowKey> controlCodeKey(SDL_Scancode scancode, bool shift) {
     case SDL_SCANCODE_BACKSPACE:
       return character(kBackspace);
     case SDL_SCANCODE_TAB:
-      return shift ? scan(kShiftTab) : character(kTab);
+      return shift ? scan(ScanCode::shiftTab) : character(kTab);
     default:
       return std::nullopt;
   }
