@@ -33,8 +33,9 @@ if command -v pkg-config >/dev/null 2>&1; then
   need_pc ncursesw libncurses-dev
   need_pc sdl2 libsdl2-dev
   need_pc libpng libpng-dev
+  need_pc x11 libx11-dev
 else
-  missing+=(libncurses-dev libsdl2-dev libpng-dev)
+  missing+=(libncurses-dev libsdl2-dev libpng-dev libx11-dev)
 fi
 
 if [ "${1:-}" = "--fuzz" ]; then

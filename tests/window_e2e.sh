@@ -3,13 +3,16 @@
 # keys sent through XTEST (xdotool) as a player would: the window opens by
 # itself when there is no terminal, Shift alone leaves the title screen for
 # the village, Esc and Esc end the program, the title says so, a key closes
-# the window and the status is 0. The pictures are taken with F12 and read
-# back into text by picture_text.
-# Usage: window_e2e.sh path/to/brimmel path/to/picture_text
+# the window and the status is 0; closing the window after the end does the
+# same, and closing it during the game ends the program at once. The
+# pictures are taken with F12 and read back into text by picture_text; the
+# window is closed by close_window, as a window manager would.
+# Usage: window_e2e.sh path/to/brimmel path/to/picture_text path/to/close_window
 set -u
 
 brimmel=$(realpath "$1")
 picture_text=$(realpath "$2")
+close_window=$(realpath "$3")
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -42,13 +45,30 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 
-# --- No terminal, a display: the window opens.
-(cd "$work" && exec "$brimmel" </dev/null >"$work/out" 2>"$work/err") &
-game_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
-[[ -n $window ]] || fail "no window appeared"
-# No window manager here: the keyboard follows the pointer.
-xdotool mousemove --window "$window" 100 100
+# start_game: no terminal, a display: the window opens.
+start_game() {
+  (cd "$work" && exec "$brimmel" </dev/null >"$work/out" 2>"$work/err") &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
+  [[ -n $window ]] || fail "no window appeared"
+  # No window manager here: the keyboard follows the pointer.
+  xdotool mousemove --window "$window" 100 100
+}
+
+# expect_gone_with_status_0 WHAT: the program ends within 5 s of WHAT,
+# with status 0 and nothing on stderr.
+expect_gone_with_status_0() {
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the program"
+  wait "$game_pid"
+  local status=$?
+  game_pid=
+  [[ $status == 0 ]] || fail "after $1 the status is $status, not 0 ($(cat "$work/err"))"
+  [[ -s $work/err ]] && fail "after $1 the program wrote on stderr: $(cat "$work/err")"
+}
 
 # The picture now, read back from a fresh F12 PNG, into $work/screen.
 take_picture() {
@@ -83,6 +103,8 @@ expect_title() {
   fail "the window's title is \"$(xdotool getwindowname "$window")\", not \"$1\""
 }
 
+# --- A whole short game: the logo, the title, the village and the way out.
+start_game
 expect_screen "D"
 xdotool key x  # a key during the logo: the title follows the logo's cycle
 expect_screen "The Saga Of Brimmel"
@@ -102,15 +124,27 @@ expect_title "The Saga Of Brimmel (ended)"
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key was pressed"
 xdotool search --name '^The Saga Of Brimmel \(ended\)$' >/dev/null || fail "the window is gone"
+grep -qF "▓▓" "$work/screen" || fail "the last picture did not stay"
 xdotool key space
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "a key after the end did not close the window"
-wait "$game_pid"
-status=$?
-game_pid=
-[[ $status == 0 ]] || fail "the program ended with status $status, not 0 ($(cat "$work/err"))"
-[[ -s $work/err ]] && fail "the program wrote on stderr: $(cat "$work/err")"
+expect_gone_with_status_0 "a key after the end"
+
+# --- After the end, closing the window closes it just as a key does.
+start_game
+xdotool key x
+expect_screen "The Saga Of Brimmel"
+xdotool key Shift_L
+expect_screen "☺"
+xdotool key Escape
+expect_screen "▓▓"
+xdotool key Escape
+expect_title "The Saga Of Brimmel (ended)"
+"$close_window" "$window"
+expect_gone_with_status_0 "closing the window after the end"
+
+# --- Closing the window during the game ends the program at once, even
+# while the logo's tune plays.
+start_game
+expect_screen "D"
+"$close_window" "$window"
+expect_gone_with_status_0 "closing the window during the game"
 echo "window_e2e: passed"
