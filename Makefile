@@ -26,6 +26,8 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/brimmel_bench
+	./$(BUILD)/bench/brimmel_sound_bench
+	./$(BUILD)/bench/brimmel_window_bench
 
 # make install puts the program, its manual, desktop entry, icon and
 # documents under PREFIX, staged below DESTDIR when that is set.
