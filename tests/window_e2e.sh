@@ -44,6 +44,10 @@ done
 [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
+# The X, GL and D-Bus libraries behind a real window keep memory to the end,
+# some of it in modules already unloaded when a leak check runs; the window
+# host's own leaks are checked on SDL's dummy driver (window_host_tests).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # start_game: no terminal, a display: the window opens.
 start_game() {

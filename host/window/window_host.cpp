@@ -187,6 +187,7 @@ void WindowHost::close() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 int WindowHost::waitTimeoutMs(SteadyTime now) {
