@@ -187,6 +187,8 @@ void WindowHost::close() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's own state (its hints among it) goes only with SDL_Quit, once no
+  // subsystem is left; the sound has stopped before the window closes.
   if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
