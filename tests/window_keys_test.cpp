@@ -108,7 +108,8 @@ TEST(WindowKeyTranslation, GivesEachKeyAsThePcKeyboardDoes) {
   for (const KeyCase& c : cases) {
     const WindowKey got = translateWindowKey(c.down);
     EXPECT_EQ(got, c.expected) << c.name << ": got kind " << static_cast<int>(got.kind) << " code "
-                               << int{got.key.code} << " scan " << static_cast<int>(got.key.scanCode);
+                               << int{got.key.code} << " scan "
+                               << static_cast<int>(got.key.scanCode);
   }
 }
 

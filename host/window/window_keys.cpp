@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "console/control_codes.h"
 #include "host/terminal/cp437.h"
 #include "host/terminal/utf8_decoder.h"
 
@@ -53,20 +52,24 @@ struct NavigationKey {
   ScanCode ctrl;
   ScanCode alt;
 };
-constexpr NavigationKey kHome{SDL_SCANCODE_HOME, ScanCode::home, ScanCode::ctrlHome, ScanCode::altHome};
+constexpr NavigationKey kHome{SDL_SCANCODE_HOME, ScanCode::home, ScanCode::ctrlHome,
+                              ScanCode::altHome};
 constexpr NavigationKey kUp{SDL_SCANCODE_UP, ScanCode::up, ScanCode::ctrlUp, ScanCode::altUp};
 constexpr NavigationKey kPageUp{SDL_SCANCODE_PAGEUP, ScanCode::pageUp, ScanCode::ctrlPageUp,
                                 ScanCode::altPageUp};
-constexpr NavigationKey kLeft{SDL_SCANCODE_LEFT, ScanCode::left, ScanCode::ctrlLeft, ScanCode::altLeft};
+constexpr NavigationKey kLeft{SDL_SCANCODE_LEFT, ScanCode::left, ScanCode::ctrlLeft,
+                              ScanCode::altLeft};
 constexpr NavigationKey kRight{SDL_SCANCODE_RIGHT, ScanCode::right, ScanCode::ctrlRight,
                                ScanCode::altRight};
 constexpr NavigationKey kEnd{SDL_SCANCODE_END, ScanCode::end, ScanCode::ctrlEnd, ScanCode::altEnd};
-constexpr NavigationKey kDown{SDL_SCANCODE_DOWN, ScanCode::down, ScanCode::ctrlDown, ScanCode::altDown};
+constexpr NavigationKey kDown{SDL_SCANCODE_DOWN, ScanCode::down, ScanCode::ctrlDown,
+                              ScanCode::altDown};
 constexpr NavigationKey kPageDown{SDL_SCANCODE_PAGEDOWN, ScanCode::pageDown, ScanCode::ctrlPageDown,
                                   ScanCode::altPageDown};
 constexpr NavigationKey kInsert{SDL_SCANCODE_INSERT, ScanCode::insert, ScanCode::ctrlInsert,
                                 ScanCode::altInsert};
-constexpr NavigationKey kDelete{SDL_SCANCODE_DELETE, ScanCode::del, ScanCode::ctrlDel, ScanCode::altDel};
+constexpr NavigationKey kDelete{SDL_SCANCODE_DELETE, ScanCode::del, ScanCode::ctrlDel,
+                                ScanCode::altDel};
 
 // The same key on the keypad, where it types no digit (NumLock off).
 constexpr NavigationKey onKeypad(NavigationKey key, SDL_Scancode keypadScancode) {
@@ -118,11 +121,11 @@ constexpr ScanCode after(ScanCode first, int offset) {
   return static_cast<ScanCode>(static_cast<int>(first) + offset);
 }
 
-using control::kBackspace;
-using control::kEnter;
-using control::kEscape;
-using control::kLineFeed;  // Ctrl+Enter
-using control::kTab;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kTab = 9;
+constexpr std::uint8_t kLineFeed = 10;  // Ctrl+Enter
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kSpace = 32;
 constexpr std::uint8_t kDeleteCharacter = 127;  // Ctrl+Backspace
 
@@ -155,7 +158,10 @@ std::optional<WindowKey> navigationKey(SDL_Scancode scancode, bool ctrl, bool al
 
 std::optional<WindowKey> functionKey(SDL_Scancode scancode, bool shift, bool ctrl, bool alt) {
   if (scancode < SDL_SCANCODE_F1 || scancode > SDL_SCANCODE_F10) return std::nullopt;
-  const ScanCode first = alt ? ScanCode::altF1 : ctrl ? ScanCode::ctrlF1 : shift ? ScanCode::shiftF1 : ScanCode::f1;
+  const ScanCode first = alt     ? ScanCode::altF1
+                         : ctrl  ? ScanCode::ctrlF1
+                         : shift ? ScanCode::shiftF1
+                                 : ScanCode::f1;
   return scan(after(first, scancode - SDL_SCANCODE_F1));
 }
 
