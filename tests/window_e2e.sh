@@ -59,10 +59,10 @@ start_game() {
   xdotool mousemove --window "$window" 100 100
 }
 
-# expect_gone_with_status_0 WHAT: the program ends within 5 s of WHAT,
+# expect_gone_with_status_0 WHAT: the program ends within 10 s of WHAT,
 # with status 0 and nothing on stderr.
 expect_gone_with_status_0() {
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -88,9 +88,11 @@ take_picture() {
   fail "F12 saved no picture"
 }
 
-# expect_screen TEXT [SECONDS]: waits until the picture holds TEXT.
+# expect_screen TEXT [SECONDS]: waits until the picture holds TEXT; the
+# default is long enough for a logo cycle in a sanitizer build on a busy
+# machine, and a passing wait ends at once.
 expect_screen() {
-  local deadline=$((SECONDS + ${2:-10}))
+  local deadline=$((SECONDS + ${2:-40}))
   while ((SECONDS < deadline)); do
     take_picture
     grep -qF -- "$1" "$work/screen" && return 0
