@@ -21,9 +21,10 @@ inline constexpr long long burstEnd(long long pass) {
   return (pass + kCavePassesPerBurst - 1) / kCavePassesPerBurst * kCavePassesPerBurst;
 }
 
-// When keys typed for the burst after the one that runs pass `pass` arrive:
-// its first pass takes the first of them.
-inline constexpr Nanos afterBurstOf(long long pass) {
+// When the burst that holds pass `pass` runs. Keys typed later, up to the
+// next burst's time, wait for the next burst, whose first pass takes the
+// first of them.
+inline constexpr Nanos burstTime(long long pass) {
   return burstEnd(pass) * kPass;
 }
 

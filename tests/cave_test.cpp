@@ -115,7 +115,7 @@ TEST(Cave, KillSoundsThreeTonesOfOneTickWhileThePassesGoOn) {
   const std::vector<ToneChange>& tones = cave.host.tones();
   ASSERT_EQ(tones.size(), 4u);
   // Queued on the sixth pass, in the first burst; each lasts 33 periods.
-  EXPECT_EQ(VirtualHost::periodsIn(tones[0].at - afterBurstOf(6)), 1);
+  EXPECT_EQ(VirtualHost::periodsIn(tones[0].at - burstTime(6)), 1);
   EXPECT_EQ(VirtualHost::periodsIn(tones[1].at - tones[0].at), 33);
   EXPECT_EQ(VirtualHost::periodsIn(tones[2].at - tones[1].at), 33);
 }
@@ -131,7 +131,7 @@ TEST(Cave, BatTouchEndsInTheClosingScreenInColourSevenWithBackgroundPauses) {
   // The same three tones as a kill, on the first pass without a key.
   EXPECT_EQ(tonesHeard(cave.host), (std::vector<std::uint32_t>{39, 54, 40}));
   ASSERT_FALSE(cave.host.tones().empty());
-  EXPECT_EQ(VirtualHost::periodsIn(cave.host.tones()[0].at - afterBurstOf(9)), 1);
+  EXPECT_EQ(VirtualHost::periodsIn(cave.host.tones()[0].at - burstTime(9)), 1);
 }
 
 struct CavePictureCase {
