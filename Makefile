@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build play test bench deps clean fuzz
+.PHONY: all build play test bench deps clean fuzz install package
 
 all: build
 
@@ -26,6 +26,16 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/brimmel_bench
+
+# make install puts the program, its manual, desktop entry, icon and
+# documents under PREFIX, staged below DESTDIR when that is set.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# make package writes the Debian package $(BUILD)/brimmel_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack
 
 # make fuzz: builds the libFuzzer targets with clang and runs each for
 # FUZZ_SECONDS. New inputs collect in $(FUZZ_BUILD)/corpus/<target>, beside

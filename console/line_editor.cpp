@@ -3,28 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "console/control_codes.h"
+
 namespace brimmel {
 
 namespace {
-
-// Scan codes of the keys without a character that the editor knows.
-enum Scan : std::uint8_t {
-  kHome = 71,
-  kUp = 72,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kIns = 82,
-  kDel = 83,
-  kCtrlLeft = 115,
-  kCtrlRight = 116,
-  kCtrlEnd = 117,
-  kF1 = 59,
-  kF10 = 68,
-  kF11 = 133,
-  kF12 = 134,
-};
 
 bool isWordCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0;
@@ -56,68 +39,69 @@ enum class Action {
 Action actionOf(KeyPress key) {
   if (key.code == 0) {
     switch (key.scanCode) {
-      case kLeft:
+      case ScanCode::left:  // one left
         return Action::left;
-      case kRight:
+      case ScanCode::right:  // one right, or a space at the end
         return Action::right;
-      case kCtrlLeft:
+      case ScanCode::ctrlLeft:  // to the previous word
         return Action::wordLeft;
-      case kCtrlRight:
+      case ScanCode::ctrlRight:  // to the next word
         return Action::wordRight;
-      case kHome:
+      case ScanCode::home:  // to the start
         return Action::home;
-      case kEnd:
+      case ScanCode::end:  // to the end
         return Action::end;
-      case kCtrlEnd:
+      case ScanCode::ctrlEnd:  // erases to the end
         return Action::eraseToEnd;
-      case kIns:
+      case ScanCode::insert:  // switches insert mode
         return Action::toggleInsert;
-      case kDel:
+      case ScanCode::del:  // erases the character at the position
         return Action::del;
-      case kF11:
-      case kF12:
+      case ScanCode::f11:  // ignored, as F1 to F10 below
+      case ScanCode::f12:
         return Action::ignore;
       default:
-        if (key.scanCode >= kF1 && key.scanCode <= kF10) return Action::ignore;
+        if (key.scanCode >= ScanCode::f1 && key.scanCode <= ScanCode::f10) return Action::ignore;
         return Action::beep;  // Up, Down, PgUp, PgDn, Alt keys, combined keys
     }
   }
+  using namespace control;
   switch (key.code) {
-    case 13:
+    case kEnter:  // ends the line
       return Action::enter;
-    case 8:
+    case kBackspace:  // erases left of the position
       return Action::backspace;
-    case 29:
+    case kCursorLeft:  // one left, as the Left key
       return Action::left;
-    case 28:
+    case kCursorRight:  // one right, as the Right key
       return Action::right;
-    case 2:
+    case kCtrlB:  // to the previous word, as Ctrl-Left
       return Action::wordLeft;
-    case 6:
+    case kCtrlF:  // to the next word, as Ctrl-Right
       return Action::wordRight;
-    case 11:
+    case kHome:  // to the start, as the Home key
       return Action::home;
-    case 14:
+    case kCtrlN:  // to the end, as the End key
       return Action::end;
-    case 5:
+    case kCtrlE:  // erases to the end, as Ctrl-End
       return Action::eraseToEnd;
-    case 27:
-    case 21:
+    case kEscape:  // empties the line
+    case kCtrlU:
       return Action::eraseLine;
-    case 9:
+    case kTab:  // spaces to the next multiple of 8
       return Action::tab;
-    case 18:
+    case kCtrlR:  // switches insert mode, as the Ins key
       return Action::toggleInsert;
-    case 10:
+    case kLineFeed:  // ignored, but leaves insert mode
       return Action::ignoreAndLeaveInsert;
-    case 3:
+    case kCtrlC:  // the Break stop
       return Action::breakKey;
-    case 20:
-      return Action::ignore;  // no function-key label row is shown
-    case 7:
-    case 12:
-    case 30:
-    case 31:
+    case kCtrlT:  // ignored: no function-key label row is shown
+      return Action::ignore;
+    case kBell:  // refused with a beep
+    case kFormFeed:
+    case kCursorUp:
+    case kCursorDown:
       return Action::beep;
     default:
       return Action::type;

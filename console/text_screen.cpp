@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/control_codes.h"
 #include "console/number_format.h"
 #include "console/stops.h"
 
@@ -104,38 +105,39 @@ void TextScreen::printNumber(float value, PrintEnding ending) {
 void TextScreen::putChar(std::uint8_t code) {
   settleStart();
   const int row = image_.cursorRow;
+  using namespace control;
   switch (code) {
-    case 7:
+    case kBell:  // rings the bell
       bell_.ring();
       break;
-    case 9:
+    case kTab:  // spaces to the next tab stop
       writeSpacesToTabStop();
       break;
-    case 10:
-    case 13:
+    case kLineFeed:  // a line end
+    case kEnter:
       newLine();
       break;
-    case 11:
+    case kHome:  // the cursor to row 1, column 1
       setCursor(1, 1);
       break;
-    case 12:
+    case kFormFeed:  // clears the screen
       clearScreen();
       break;
-    case 28:
+    case kCursorRight:  // the cursor one right (see cursorRight)
       cursorRight();
       break;
-    case 29:
+    case kCursorLeft:  // the cursor one left (see cursorLeft)
       cursorLeft();
       break;
-    case 30:
+    case kCursorUp:
       // Up within the print area only: not from row 1, and row 25 stays put.
       if (row >= 2 && row <= kPrintAreaBottom) setCursor(row - 1, image_.cursorColumn);
       break;
-    case 31:
+    case kCursorDown:
       // Down within the print area only: never onto row 25.
       if (row < kPrintAreaBottom) setCursor(row + 1, image_.cursorColumn);
       break;
-    default:
+    default:  // every other code is a glyph, 1, 2, 4 and 8 too
       writeGlyph(code);
       break;
   }

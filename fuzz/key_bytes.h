@@ -24,7 +24,8 @@ inline std::vector<FuzzKey> keysOf(std::span<const std::uint8_t> bytes) {
       keys.push_back({false, characterKey(bytes[i])});
     } else if (i + 1 < bytes.size()) {
       ++i;
-      keys.push_back(bytes[i] == 0 ? FuzzKey{true, {}} : FuzzKey{false, scanKey(bytes[i])});
+      keys.push_back(bytes[i] == 0 ? FuzzKey{true, {}}
+                                   : FuzzKey{false, scanKey(static_cast<ScanCode>(bytes[i]))});
     }
   }
   return keys;

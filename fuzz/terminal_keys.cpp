@@ -37,7 +37,7 @@ void checkKey(const TerminalKey& result) {
     return;
   }
   const KeyPress key = result.key;
-  require((key.code != 0) != (key.scanCode != 0),
+  require((key.code != 0) != (key.scanCode != ScanCode::none),
           "a key with both or neither of a character and a scan code");
 }
 

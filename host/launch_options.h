@@ -28,7 +28,7 @@ enum class Scaling {
 struct LaunchOptions {
   FrontEnd frontEnd = FrontEnd::automatic;
   bool mute = false;  // no audio device is opened; the timing is unchanged
-  int volume = 100;   // 0 to 100; 100 is the sound's full level
+  int volume = 100;   // 0 (silent) to 100, the level of each voice at about a quarter of full scale
   PaletteChoice palette = PaletteChoice::automatic;
   Scaling scaling = Scaling::aspect;
   bool fullscreen = false;

@@ -10,9 +10,9 @@ RealHost::SignalsBlocked::SignalsBlocked() {
   blockHostSignals();
 }
 
-RealHost::RealHost() {
+RealHost::RealHost(const LaunchOptions& options) {
   clock_.emplace();
-  sound_.emplace(*clock_);
+  sound_.emplace(*clock_, options.mute, options.volume);
 }
 
 Platform RealHost::platform() {

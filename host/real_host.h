@@ -4,6 +4,7 @@
 
 #include "host/clock/real_clock.h"
 #include "host/clock/system_local_time.h"
+#include "host/launch_options.h"
 #include "host/platform.h"
 #include "host/sound/sdl_sound.h"
 #include "host/terminal/terminal_host.h"
@@ -16,8 +17,9 @@ namespace brimmel {
 class RealHost final : public Process {
  public:
   // Sets up the terminal first, so that a program that cannot run says so at
-  // once; where it cannot, the process ends with status 1.
-  RealHost();
+  // once; where it cannot, the process ends with status 1. The sound takes
+  // its mute and volume from `options`.
+  explicit RealHost(const LaunchOptions& options);
   RealHost(const RealHost&) = delete;
   RealHost& operator=(const RealHost&) = delete;
 

@@ -15,13 +15,21 @@ need_cmd ninja ninja-build
 need_cmd g++ g++
 need_cmd pkg-config pkg-config
 need_cmd tmux tmux
+# The package and its checks: CPack's dependency list (dpkg-shlibdeps, file),
+# lintian, the manual's linter and the desktop entry's validator.
+need_cmd dpkg-shlibdeps dpkg-dev
+need_cmd file file
+need_cmd lintian lintian
+need_cmd mandoc mandoc
+need_cmd desktop-file-validate desktop-file-utils
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
 if command -v pkg-config >/dev/null 2>&1; then
   need_pc ncursesw libncurses-dev
   need_pc sdl2 libsdl2-dev
+  need_pc libpng libpng-dev
 else
-  missing+=(libncurses-dev libsdl2-dev)
+  missing+=(libncurses-dev libsdl2-dev libpng-dev)
 fi
 
 if [ "${1:-}" = "--fuzz" ]; then

@@ -25,7 +25,7 @@ class KeyboardTest : public ::testing::Test {
 TEST_F(KeyboardTest, PollKeyGivesPendingKeysOldestFirst) {
   EXPECT_EQ(keyboard().pollKey(), "");
   vc.host.type("4\x1b");
-  vc.host.press(scanKey(72));
+  vc.host.press(scanKey(ScanCode::up));
   keyboard().waitForPendingKey();
   EXPECT_EQ(keyboard().pollKey(), "4");
   EXPECT_EQ(keyboard().pollKey(), "\x1b");
@@ -116,9 +116,9 @@ TEST_F(KeyboardTest, RedoFromStartLeavesTheRejectedLineAbove) {
 TEST_F(KeyboardTest, EditsAreEchoedAndFreedCellsBlanked) {
   screen().moveCursor(3, 1);
   vc.host.type("abcdef");
-  vc.host.press(scanKey(71));   // Home
-  vc.host.press(scanKey(77));   // Right
-  vc.host.press(scanKey(117));  // Ctrl-End
+  vc.host.press(scanKey(ScanCode::home));
+  vc.host.press(scanKey(ScanCode::right));
+  vc.host.press(scanKey(ScanCode::ctrlEnd));
   vc.host.type("\r");
   EXPECT_EQ(keyboard().readLine(), "a");
   EXPECT_EQ(row(3), "? a");
@@ -126,7 +126,7 @@ TEST_F(KeyboardTest, EditsAreEchoedAndFreedCellsBlanked) {
 
 TEST_F(KeyboardTest, RightArrowAtEndTypesASpace) {
   vc.host.type("ab");
-  vc.host.press(scanKey(77));
+  vc.host.press(scanKey(ScanCode::right));
   vc.host.type("\"\r");
   // The space is part of the line: a quote after it opens a quoted answer.
   EXPECT_EQ(keyboard().readLine(), "ab \"");
@@ -187,7 +187,7 @@ TEST_F(KeyboardTest, CursorShapeFollowsInsertMode) {
     return false;
   });
   vc.host.typeAt(1 * kMs, "a");
-  vc.host.pressAt(2 * kMs, scanKey(82));
+  vc.host.pressAt(2 * kMs, scanKey(ScanCode::insert));
   vc.host.typeAt(3 * kMs, "\r");
   keyboard().readLine();
   ASSERT_GE(shapes.size(), 3u);
@@ -199,8 +199,8 @@ TEST_F(KeyboardTest, CursorShapeFollowsInsertMode) {
 TEST_F(KeyboardTest, CtrlCInReadLineIsTheBreakStop) {
   screen().moveCursor(5, 1);
   vc.host.type("abc");
-  vc.host.press(scanKey(71));  // the cursor back at the start
-  vc.host.type("\x03zz");      // keys behind Ctrl-C are thrown away
+  vc.host.press(scanKey(ScanCode::home));  // the cursor back at the start
+  vc.host.type("\x03zz");                  // keys behind Ctrl-C are thrown away
   vc.host.typeAt(2'000 * kMs, "q");
   try {
     keyboard().readLine();

@@ -8,10 +8,13 @@
 namespace brimmel {
 namespace {
 
-constexpr KeyPress kLeft = scanKey(75), kRight = scanKey(77), kHome = scanKey(71),
-                   kEnd = scanKey(79), kIns = scanKey(82), kDel = scanKey(83),
-                   kCtrlLeft = scanKey(115), kCtrlRight = scanKey(116), kCtrlEnd = scanKey(117),
-                   kUp = scanKey(72), kF1 = scanKey(59), kF12 = scanKey(134), kAltX = scanKey(45);
+constexpr KeyPress kLeft = scanKey(ScanCode::left), kRight = scanKey(ScanCode::right),
+                   kHome = scanKey(ScanCode::home), kEnd = scanKey(ScanCode::end),
+                   kIns = scanKey(ScanCode::insert), kDel = scanKey(ScanCode::del),
+                   kCtrlLeft = scanKey(ScanCode::ctrlLeft),
+                   kCtrlRight = scanKey(ScanCode::ctrlRight), kCtrlEnd = scanKey(ScanCode::ctrlEnd),
+                   kUp = scanKey(ScanCode::up), kF1 = scanKey(ScanCode::f1),
+                   kF12 = scanKey(ScanCode::f12), kAltX = scanKey(ScanCode::altX);
 constexpr KeyPress kBackspace = characterKey(8), kEsc = characterKey(27), kTab = characterKey(9);
 
 // Feeds each key as line input does: typed keys go in one by one.

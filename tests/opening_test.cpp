@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TitleKey,
                          ::testing::Values(TitleKeyCase{"esc", characterKey(27), kEsc},
                                            TitleKeyCase{"space", characterKey(' '), " "},
                                            TitleKeyCase{"six", characterKey('6'), "6"},
-                                           TitleKeyCase{"upArrow", scanKey(72),
+                                           TitleKeyCase{"upArrow", scanKey(ScanCode::up),
                                                         std::string{'\0', 72}},
                                            TitleKeyCase{"shiftAlone", std::nullopt, ""}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -60,6 +60,7 @@ class DiskCapture {
 
   // Complete once the device is closed.
   std::vector<std::int16_t> samples() const { return testing::readSamples(path_); }
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;
@@ -205,6 +206,22 @@ TEST(SdlSound, CapturesALongPauseBetweenTwoNotes) {
 }
 
 // A way of having no sound: the environment SDL finds.
+TEST(SdlSound, MutedOpensNoDeviceAndKeepsTheTunesTime) {
+  const DiskCapture capture;
+  const auto started = std::chrono::steady_clock::now();
+  {
+    RealClock clock;
+    SdlSound sound(clock, /*mute=*/true);
+    EXPECT_FALSE(sound.audible());
+    sound.ring();
+    // Two thirty-second notes: 2 x 35 periods.
+    playOn(sound, clock, [](MusicPlayer& player) { player.playMusic("l32ee"); });
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - started,
+            std::chrono::nanoseconds(periodsToNanos(70)));
+  EXPECT_FALSE(std::ifstream(capture.path()).is_open()) << "the disk driver opened its file";
+}
+
 struct NoDevice {
   std::string name;
   std::vector<std::pair<std::string, std::string>> environment;

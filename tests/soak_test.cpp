@@ -126,8 +126,8 @@ KeyPress villageKey(std::int64_t index) {
   static constexpr std::array kRound = {
       characterKey('6'), characterKey('6'), characterKey('6'), characterKey('9'), characterKey('C'),
       characterKey('2'), characterKey('8'), characterKey('7'), characterKey('x'), characterKey('4'),
-      characterKey('c'), characterKey('4'), scanKey(75),       characterKey('4'), scanKey(72),
-      characterKey('5'), characterKey('Z'), scanKey(59),
+      characterKey('c'), characterKey('4'), scanKey(ScanCode::left),       characterKey('4'), scanKey(ScanCode::up),
+      characterKey('5'), characterKey('Z'), scanKey(ScanCode::f1),
   };
   constexpr std::int64_t kUpToRowOne = 9;
   constexpr std::int64_t kRoundLength = kRound.size();

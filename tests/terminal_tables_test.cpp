@@ -207,41 +207,41 @@ TEST(Keys, KeysWithoutCharactersGiveScanCodes) {
   const KeyTranslator translator;
   const struct {
     int keyCode;
-    std::uint8_t scanCode;
+    ScanCode scanCode;
   } cases[] = {
-      {KEY_UP, 72},
-      {KEY_DOWN, 80},
-      {KEY_LEFT, 75},
-      {KEY_RIGHT, 77},
-      {KEY_HOME, 71},
-      {KEY_END, 79},
-      {KEY_PPAGE, 73},
-      {KEY_NPAGE, 81},
-      {KEY_IC, 82},
-      {KEY_DC, 83},
-      {KEY_F(1), 59},
-      {KEY_F(5), 63},
-      {KEY_F(10), 68},
-      {KEY_F(11), 133},
-      {KEY_F(12), 134},
-      {KEY_BTAB, 15},
-      {KEY_F(13), 84},
-      {KEY_F(24), 136},
-      {KEY_F(25), 94},
-      {KEY_F(49), 104},
-      {KEY_F(60), 140},
-      {KEY_SLEFT, 75},
-      {KEY_A1, 71},
-      {KEY_C3, 81},
-      {kAltKeyBase + 'q', 16},
-      {kAltKeyBase + 'Q', 16},
-      {kAltKeyBase + 'a', 30},
-      {kAltKeyBase + 'z', 44},
-      {kAltKeyBase + 'm', 50},
-      {kAltKeyBase + 'p', 25},
-      {kAltKeyBase + 'l', 38},
-      {kAltKeyBase + '1', 120},
-      {kAltKeyBase + '0', 129},
+      {KEY_UP, ScanCode::up},
+      {KEY_DOWN, ScanCode::down},
+      {KEY_LEFT, ScanCode::left},
+      {KEY_RIGHT, ScanCode::right},
+      {KEY_HOME, ScanCode::home},
+      {KEY_END, ScanCode::end},
+      {KEY_PPAGE, ScanCode::pageUp},
+      {KEY_NPAGE, ScanCode::pageDown},
+      {KEY_IC, ScanCode::insert},
+      {KEY_DC, ScanCode::del},
+      {KEY_F(1), ScanCode::f1},
+      {KEY_F(5), ScanCode::f5},
+      {KEY_F(10), ScanCode::f10},
+      {KEY_F(11), ScanCode::f11},
+      {KEY_F(12), ScanCode::f12},
+      {KEY_BTAB, ScanCode::shiftTab},
+      {KEY_F(13), ScanCode::shiftF1},
+      {KEY_F(24), ScanCode::shiftF12},
+      {KEY_F(25), ScanCode::ctrlF1},
+      {KEY_F(49), ScanCode::altF1},
+      {KEY_F(60), ScanCode::altF12},
+      {KEY_SLEFT, ScanCode::left},
+      {KEY_A1, ScanCode::home},
+      {KEY_C3, ScanCode::pageDown},
+      {kAltKeyBase + 'q', ScanCode::altQ},
+      {kAltKeyBase + 'Q', ScanCode::altQ},
+      {kAltKeyBase + 'a', ScanCode::altA},
+      {kAltKeyBase + 'z', ScanCode::altZ},
+      {kAltKeyBase + 'm', ScanCode::altM},
+      {kAltKeyBase + 'p', ScanCode::altP},
+      {kAltKeyBase + 'l', ScanCode::altL},
+      {kAltKeyBase + '1', ScanCode::alt1},
+      {kAltKeyBase + '0', ScanCode::alt0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(translator.fromKeyCode(c.keyCode),
@@ -265,20 +265,22 @@ TEST(Keys, KeyCodesThatStandForCharactersOrBreak) {
 TEST(Keys, RuntimeKeysGiveTheirScanCodes) {
   KeyTranslator translator;
   EXPECT_EQ(translator.fromKeyCode(600), TerminalKey{});
-  translator.addRuntimeKey(600, 115);
-  translator.addRuntimeKey(kBoundKeyBase + 4, 119);
-  EXPECT_EQ(translator.fromKeyCode(600), (TerminalKey{TerminalKey::Kind::key, scanKey(115)}));
+  translator.addRuntimeKey(600, ScanCode::ctrlLeft);
+  translator.addRuntimeKey(kBoundKeyBase + 4, ScanCode::ctrlHome);
+  EXPECT_EQ(translator.fromKeyCode(600),
+            (TerminalKey{TerminalKey::Kind::key, scanKey(ScanCode::ctrlLeft)}));
   EXPECT_EQ(translator.fromKeyCode(kBoundKeyBase + 4),
-            (TerminalKey{TerminalKey::Kind::key, scanKey(119)}));
+            (TerminalKey{TerminalKey::Kind::key, scanKey(ScanCode::ctrlHome)}));
 }
 
 TEST(Keys, ModifiedKeysCoverTheCtrlNavigationKeys) {
-  std::vector<std::uint8_t> scanCodes;
+  std::vector<ScanCode> scanCodes;
   for (const ModifiedKey& key : modifiedKeys())
     scanCodes.push_back(key.scanCode);
-  for (std::uint8_t wanted : {115, 116, 117, 118, 119}) {
+  for (ScanCode wanted : {ScanCode::ctrlLeft, ScanCode::ctrlRight, ScanCode::ctrlEnd,
+                          ScanCode::ctrlPageDown, ScanCode::ctrlHome}) {
     EXPECT_NE(std::find(scanCodes.begin(), scanCodes.end(), wanted), scanCodes.end())
-        << int{wanted};
+        << static_cast<int>(wanted);
   }
 }
 
@@ -322,7 +324,7 @@ TEST(Keys, BurstsDropUndecodedSequencesWhole) {
 TEST(Keys, BurstsSkipResizeNotices) {
   const KeyTranslator translator;
   const std::vector<RawInput> burst = {{true, KEY_RESIZE}, {true, KEY_UP}, {false, 'x'}};
-  const std::vector<TerminalKey> keys = {{TerminalKey::Kind::key, scanKey(72)},
+  const std::vector<TerminalKey> keys = {{TerminalKey::Kind::key, scanKey(ScanCode::up)},
                                          {TerminalKey::Kind::key, characterKey('x')}};
   EXPECT_EQ(translateBurst(burst, translator), keys);
 }

@@ -213,5 +213,38 @@ TEST(ToneRenderer, RingsTheBellBesideTheToneWithoutMovingIt) {
   EXPECT_NEAR(beeps[1].begin, 100 * 480, 2);
 }
 
+// The tune with the bell rung at its start, rendered at `volume` by a
+// device on a steady pace.
+std::vector<std::int16_t> tuneAndBellAt(int volume) {
+  ToneRenderer renderer(volume);
+  for (const ToneChange& change : kTune)
+    renderer.post(change);
+  renderer.ringBell();
+  std::vector<std::int16_t> samples(ToneRenderer::kSampleRate / 2);
+  for (std::size_t from = 0; from < samples.size(); from += 480) {
+    const Nanos now = kStart + static_cast<Nanos>(from) * 1'000'000'000 / ToneRenderer::kSampleRate;
+    renderer.render(std::span(samples).subspan(from, 480), now);
+  }
+  return samples;
+}
+
+TEST(ToneRenderer, ScalesToneAndBellTogetherWithTheVolume) {
+  const std::vector<std::int16_t> full = tuneAndBellAt(ToneRenderer::kFullVolume);
+  int peak = 0;
+  for (const std::int16_t sample : full)
+    peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  ASSERT_GT(peak, ToneRenderer::kAmplitude * 1.5) << "tone and bell sound together";
+
+  for (const int volume : {50, 7, 0}) {
+    const std::vector<std::int16_t> quieter = tuneAndBellAt(volume);
+    int largestError = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      const double expected = full[i] * volume / 100.0;
+      largestError = std::max(largestError, static_cast<int>(std::abs(quieter[i] - expected)));
+    }
+    EXPECT_LE(largestError, 1) << "volume " << volume;
+  }
+}
+
 }  // namespace
 }  // namespace brimmel

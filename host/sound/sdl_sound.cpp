@@ -19,7 +19,8 @@ void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-SdlSound::SdlSound(Clock& clock) : clock_(clock) {
+SdlSound::SdlSound(Clock& clock, bool mute, int volume) : clock_(clock), renderer_(volume) {
+  if (mute) return;
   SDL_LogSetOutputFunction(discardLog, nullptr);
   // SDL would otherwise take SIGINT and SIGTERM for itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

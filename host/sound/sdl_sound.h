@@ -20,11 +20,12 @@ namespace brimmel {
 //
 // With no device, no sound server, or a device SDL cannot open, the sound is
 // silent and everything else runs exactly as it would with sound; nothing is
-// printed.
+// printed. Muted, it is silent the same way and never starts SDL at all.
 class SdlSound final : public ToneGenerator, public Bell {
  public:
   // `clock` is read from the audio thread too; its now() must allow that.
-  explicit SdlSound(Clock& clock);
+  // `volume` from 0 to ToneRenderer::kFullVolume.
+  explicit SdlSound(Clock& clock, bool mute = false, int volume = ToneRenderer::kFullVolume);
   // Closes the device; called before the process exits.
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;

@@ -20,7 +20,9 @@ std::int64_t nanosToSamples(Nanos nanos) {
 
 }  // namespace
 
-ToneRenderer::ToneRenderer() : tone_(kAmplitude), bell_(kAmplitude) {
+ToneRenderer::ToneRenderer(int volume)
+    : tone_(kAmplitude * static_cast<float>(volume) / kFullVolume),
+      bell_(kAmplitude * static_cast<float>(volume) / kFullVolume) {
   bell_.setFrequency(0);
 }
 

@@ -44,13 +44,15 @@ class ToneRenderer {
   // silent gaps inside a tune, and a device that asks for buffers in bursts
   // swings to and fro instead.
   static constexpr int kWanderRenders = 8;
-  // About a quarter of full scale for each voice, so tone and bell together
-  // never clip.
+  // About a quarter of full scale for each voice at full volume, so tone and
+  // bell together never clip; a lower volume scales both down in proportion.
   static constexpr float kAmplitude = 8'192;
+  static constexpr int kFullVolume = 100;
   static constexpr std::uint32_t kBellHertz = 800;
   static constexpr int kBellSamples = kSampleRate / 4;
 
-  ToneRenderer();
+  // `volume` from 0 (silent) to kFullVolume.
+  explicit ToneRenderer(int volume = kFullVolume);
 
   // One producer at a time (calls that a lock keeps apart may come from
   // different threads). False when the ring is full and the change is lost;

@@ -20,97 +20,106 @@ constexpr std::uint8_t kDeleteCharacter = 127;
 constexpr TerminalKey character(std::uint8_t code) {
   return TerminalKey{TerminalKey::Kind::key, characterKey(code)};
 }
-constexpr TerminalKey scan(std::uint8_t scanCode) {
+constexpr TerminalKey scan(ScanCode scanCode) {
   return TerminalKey{TerminalKey::Kind::key, scanKey(scanCode)};
 }
 
 constexpr std::array<ModifiedKey, 11> kModifiedKeys = {{
-    {"kLFT5", "\x1b[1;5D", 115},  // Ctrl-Left
-    {"kRIT5", "\x1b[1;5C", 116},  // Ctrl-Right
-    {"kEND5", "\x1b[1;5F", 117},  // Ctrl-End
-    {"kNXT5", "\x1b[6;5~", 118},  // Ctrl-PgDn
-    {"kHOM5", "\x1b[1;5H", 119},  // Ctrl-Home
-    {"kPRV5", "\x1b[5;5~", 132},  // Ctrl-PgUp
-    {"kUP5", "\x1b[1;5A", 141},   // Ctrl-Up
-    {"kDN5", "\x1b[1;5B", 145},   // Ctrl-Down
-    {"kDC5", "\x1b[3;5~", 147},   // Ctrl-Del
-    {"kUP3", "\x1b[1;3A", 152},   // Alt-Up
-    {"kDN3", "\x1b[1;3B", 160},   // Alt-Down
+    {"kLFT5", "\x1b[1;5D", ScanCode::ctrlLeft},
+    {"kRIT5", "\x1b[1;5C", ScanCode::ctrlRight},
+    {"kEND5", "\x1b[1;5F", ScanCode::ctrlEnd},
+    {"kNXT5", "\x1b[6;5~", ScanCode::ctrlPageDown},
+    {"kHOM5", "\x1b[1;5H", ScanCode::ctrlHome},
+    {"kPRV5", "\x1b[5;5~", ScanCode::ctrlPageUp},
+    {"kUP5", "\x1b[1;5A", ScanCode::ctrlUp},
+    {"kDN5", "\x1b[1;5B", ScanCode::ctrlDown},
+    {"kDC5", "\x1b[3;5~", ScanCode::ctrlDel},
+    {"kUP3", "\x1b[1;3A", ScanCode::altUp},
+    {"kDN3", "\x1b[1;3B", ScanCode::altDown},
 }};
 
-// The PC scan codes of the letter keys, 'a' to 'z' (set 1 layout).
-constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+// Alt with 'a' to 'z'.
+constexpr std::array<ScanCode, 26> kAltLetters = {
+    ScanCode::altA, ScanCode::altB, ScanCode::altC, ScanCode::altD, ScanCode::altE, ScanCode::altF,
+    ScanCode::altG, ScanCode::altH, ScanCode::altI, ScanCode::altJ, ScanCode::altK, ScanCode::altL,
+    ScanCode::altM, ScanCode::altN, ScanCode::altO, ScanCode::altP, ScanCode::altQ, ScanCode::altR,
+    ScanCode::altS, ScanCode::altT, ScanCode::altU, ScanCode::altV, ScanCode::altW, ScanCode::altX,
+    ScanCode::altY, ScanCode::altZ,
 };
 
-// Alt with 1 to 9 and 0 gives 120 to 129 on the PC.
-std::uint8_t altDigitScanCode(char digit) {
-  return static_cast<std::uint8_t>(digit == '0' ? 129 : 120 + (digit - '1'));
+// Alt with '0' to '9'.
+constexpr std::array<ScanCode, 10> kAltDigits = {
+    ScanCode::alt0, ScanCode::alt1, ScanCode::alt2, ScanCode::alt3, ScanCode::alt4,
+    ScanCode::alt5, ScanCode::alt6, ScanCode::alt7, ScanCode::alt8, ScanCode::alt9,
+};
+
+// The key `offset` places after `first` in a row of keys numbered in turn.
+constexpr ScanCode after(ScanCode first, int offset) {
+  return static_cast<ScanCode>(static_cast<int>(first) + offset);
 }
 
 // Function keys past F12 are how terminals send F1-F12 with Shift (13-24),
 // Ctrl (25-36) and Alt (49-60); the PC numbers F1-F10 of each group in a row
 // and F11, F12 apart.
-std::optional<std::uint8_t> functionKeyScanCode(int number) {
+std::optional<ScanCode> functionKeyScanCode(int number) {
   struct Group {
     int firstNumber;
-    std::uint8_t f1;
-    std::uint8_t f11;
+    ScanCode f1;
+    ScanCode f11;
   };
   constexpr std::array<Group, 4> kGroups = {{
-      {1, 59, 133},    // plain
-      {13, 84, 135},   // Shift
-      {25, 94, 137},   // Ctrl
-      {49, 104, 139},  // Alt
+      {1, ScanCode::f1, ScanCode::f11},
+      {13, ScanCode::shiftF1, ScanCode::shiftF11},
+      {25, ScanCode::ctrlF1, ScanCode::ctrlF11},
+      {49, ScanCode::altF1, ScanCode::altF11},
   }};
   for (const Group& group : kGroups) {
     const int offset = number - group.firstNumber;
-    if (offset >= 0 && offset < 10) return static_cast<std::uint8_t>(group.f1 + offset);
-    if (offset == 10 || offset == 11) return static_cast<std::uint8_t>(group.f11 + offset - 10);
+    if (offset >= 0 && offset < 10) return after(group.f1, offset);
+    if (offset == 10 || offset == 11) return after(group.f11, offset - 10);
   }
   return std::nullopt;
 }
 
-std::optional<std::uint8_t> cursesKeyScanCode(int keyCode) {
+std::optional<ScanCode> cursesKeyScanCode(int keyCode) {
   // Shifted navigation keys give the same codes as plain ones on the PC.
   switch (keyCode) {
     case KEY_UP:
     case KEY_SR:
-      return 72;
+      return ScanCode::up;
     case KEY_DOWN:
     case KEY_SF:
-      return 80;
+      return ScanCode::down;
     case KEY_LEFT:
     case KEY_SLEFT:
-      return 75;
+      return ScanCode::left;
     case KEY_RIGHT:
     case KEY_SRIGHT:
-      return 77;
+      return ScanCode::right;
     case KEY_HOME:
     case KEY_SHOME:
     case KEY_A1:
-      return 71;
+      return ScanCode::home;
     case KEY_END:
     case KEY_SEND:
     case KEY_C1:
-      return 79;
+      return ScanCode::end;
     case KEY_PPAGE:
     case KEY_SPREVIOUS:
     case KEY_A3:
-      return 73;
+      return ScanCode::pageUp;
     case KEY_NPAGE:
     case KEY_SNEXT:
     case KEY_C3:
-      return 81;
+      return ScanCode::pageDown;
     case KEY_IC:
     case KEY_SIC:
-      return 82;
+      return ScanCode::insert;
     case KEY_DC:
     case KEY_SDC:
-      return 83;
+      return ScanCode::del;
     case KEY_BTAB:
-      return 15;
+      return ScanCode::shiftTab;
     default:
       break;
   }
@@ -149,14 +158,14 @@ TerminalKey KeyTranslator::fromKeyCode(int keyCode) const {
     default:
       break;
   }
-  if (const std::optional<std::uint8_t> scanCode = cursesKeyScanCode(keyCode)) {
+  if (const std::optional<ScanCode> scanCode = cursesKeyScanCode(keyCode)) {
     return scan(*scanCode);
   }
   if (keyCode > kAltKeyBase && keyCode < kAltKeyBase + 128) {
     const char c = static_cast<char>(keyCode - kAltKeyBase);
-    if (std::isdigit(static_cast<unsigned char>(c))) return scan(altDigitScanCode(c));
+    if (std::isdigit(static_cast<unsigned char>(c))) return scan(kAltDigits[c - '0']);
     if (std::isalpha(static_cast<unsigned char>(c))) {
-      return scan(kLetterScanCodes[std::tolower(static_cast<unsigned char>(c)) - 'a']);
+      return scan(kAltLetters[std::tolower(static_cast<unsigned char>(c)) - 'a']);
     }
   }
   if (const auto runtime = runtimeKeys_.find(keyCode); runtime != runtimeKeys_.end()) {

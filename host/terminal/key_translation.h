@@ -30,7 +30,7 @@ inline constexpr int kBoundKeyBase = 0x4100;
 struct ModifiedKey {
   const char* terminfoName;
   const char* xtermSequence;
-  std::uint8_t scanCode;
+  ScanCode scanCode;
 };
 std::span<const ModifiedKey> modifiedKeys();
 
@@ -42,13 +42,13 @@ class KeyTranslator {
  public:
   // A key code assigned while the program runs (extended terminfo keys get
   // theirs from curses at start-up) and the PC scan code it stands for.
-  void addRuntimeKey(int keyCode, std::uint8_t scanCode) { runtimeKeys_[keyCode] = scanCode; }
+  void addRuntimeKey(int keyCode, ScanCode scanCode) { runtimeKeys_[keyCode] = scanCode; }
 
   TerminalKey fromCharacter(char32_t character) const;
   TerminalKey fromKeyCode(int keyCode) const;
 
  private:
-  std::unordered_map<int, std::uint8_t> runtimeKeys_;
+  std::unordered_map<int, ScanCode> runtimeKeys_;
 };
 
 // One thing curses read: a character or a key code.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brimmel {
+
+// Writes an 8-bit RGB PNG of `width` by `height` pixels, given row-major as
+// 0xRRGGBB, to `path`, replacing any file there. False when the file cannot
+// be written or `pixels` does not hold width * height values; a file left
+// half written is removed.
+bool writePngFile(const std::string& path, int width, int height,
+                  const std::vector<std::uint32_t>& pixels);
+
+}  // namespace brimmel
