@@ -175,10 +175,11 @@ TEST_P(WrappedLineEnter, EndsTheLineFromTheCursorsRow) {
   EXPECT_EQ(screen().cursorColumn(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cursor, WrappedLineEnter,
-                         ::testing::Values(WrappedEnterCase{"OnTheFirstRow", scanKey(71), 6},
-                                           WrappedEnterCase{"OnTheLastRow", scanKey(79), 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, WrappedLineEnter,
+    ::testing::Values(WrappedEnterCase{"OnTheFirstRow", scanKey(ScanCode::home), 6},
+                      WrappedEnterCase{"OnTheLastRow", scanKey(ScanCode::end), 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, CursorShapeFollowsInsertMode) {
   std::vector<CursorShape> shapes;
