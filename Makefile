@@ -5,15 +5,27 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build play test bench deps clean fuzz install package
+.PHONY: all build play test bench deps clean fuzz check-format install package FORCE
 
 all: build
 
 deps:
 	@scripts/ensure-deps.sh
 
-$(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+CONFIGURE_ARGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+CONFIGURE_STAMP = $(BUILD)/configure-arguments
+
+# The arguments of the last configure. The file is rewritten only when they
+# differ, so that a changed BUILD_TYPE or CMAKE_ARGS configures the tree
+# afresh (options left out fall back to their defaults) and unchanged ones
+# leave it alone.
+$(CONFIGURE_STAMP): FORCE
+	@mkdir -p $(BUILD)
+	@printf '%s\n' '$(CONFIGURE_ARGS)' | cmp -s - $@ || printf '%s\n' '$(CONFIGURE_ARGS)' >$@
+
+$(BUILD)/build.ninja: CMakeLists.txt $(CONFIGURE_STAMP) | deps
+	cmake --fresh -S . -B $(BUILD) $(CONFIGURE_ARGS)
+	@touch $@
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +38,11 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/brimmel_bench
+	./$(BUILD)/bench/brimmel_sound_bench
+
+# Fails when a C++ file is not laid out as .clang-format says.
+check-format:
+	@scripts/check-format.sh
 
 # make install puts the program, its manual, desktop entry, icon and
 # documents under PREFIX, staged below DESTDIR when that is set.

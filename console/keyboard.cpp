@@ -1,5 +1,6 @@
 #include "console/keyboard.h"
 
+#include "console/line_editor.h"
 #include "console/stops.h"
 #include "console/text_screen.h"
 
@@ -47,15 +48,12 @@ void Keyboard::endProgram() {
 
 void Keyboard::discardPending() {
   auto lock = sync_.lock();
-  head_ = 0;
-  size_ = 0;
+  pending_.clear();
 }
 
 bool Keyboard::takeKeyLocked(KeyPress& key) {
-  if (size_ == 0) return false;
-  key = ring_[head_];
-  head_ = (head_ + 1) % kQueueCapacity;
-  --size_;
+  if (pending_.empty()) return false;
+  key = pending_.pop();
   return true;
 }
 
@@ -67,14 +65,20 @@ bool Keyboard::takeKeyWaiting(KeyPress& key) {
   return takeKeyLocked(key);
 }
 
+std::string Keyboard::takeTypedRun(std::size_t limit) {
+  std::string run;
+  auto lock = sync_.lock();
+  while (run.size() < limit && !pending_.empty() && LineEditor::isTyped(pending_.front())) {
+    run.push_back(static_cast<char>(pending_.pop().code));
+  }
+  return run;
+}
+
 void Keyboard::keyPressed(KeyPress key) {
   {
     auto lock = sync_.lock();
     ++keyDowns_;
-    if (size_ < kQueueCapacity) {
-      ring_[(head_ + size_) % kQueueCapacity] = key;
-      ++size_;
-    }
+    pending_.push(key);  // dropped when the queue is full
   }
   sync_.notify();
 }

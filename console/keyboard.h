@@ -1,9 +1,10 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "console/bounded_ring.h"
 #include "console/console_sync.h"
 #include "host/key_sink.h"
 #include "host/sound.h"
@@ -44,28 +45,29 @@ class Keyboard : public KeySink {
   // Waits for one key press and takes it; for the closing steps of a stop.
   void waitForAnyKeyPress();
 
+  // For line input. Blocks for the next key and takes it; false when a stop
+  // request came first.
+  bool takeKeyWaiting(KeyPress& key);
+
+  // For line input: takes the pending keys that type characters, oldest
+  // first, up to `limit` of them and up to the first key that does not.
+  std::string takeTypedRun(std::size_t limit);
+
   // KeySink, any thread.
   void keyPressed(KeyPress key) override;
   void keyDownOnly() override;
   void breakPressed() override;
 
  private:
-  friend class LineInput;
-
-  // Blocks for the next key and takes it; false when a stop request came
-  // first.
-  bool takeKeyWaiting(KeyPress& key);
   bool takeKeyLocked(KeyPress& key);
-  bool pendingLocked() const { return size_ > 0; }
+  bool pendingLocked() const { return !pending_.empty(); }
 
   ConsoleSync& sync_;
   TextScreen& screen_;
   Bell& bell_;
   Stops& stops_;
   // Guarded by the console lock.
-  std::array<KeyPress, kQueueCapacity> ring_{};
-  int head_ = 0;
-  int size_ = 0;
+  BoundedRing<KeyPress, kQueueCapacity> pending_;
   std::uint64_t keyDowns_ = 0;
 };
 

@@ -133,15 +133,14 @@ bool LineEditor::isTyped(KeyPress key) {
   return actionOf(key) == Action::type;
 }
 
-bool LineEditor::fits(std::size_t count) const {
-  const std::size_t length =
-      insert_ ? text_.size() + count : std::max(text_.size(), position_ + count);
-  return length <= kMaxLength;
+std::size_t LineEditor::room() const {
+  // Overwriting lengthens the line only past its end.
+  return kMaxLength - (insert_ ? text_.size() : position_);
 }
 
 LineEditor::Result LineEditor::type(std::string_view characters) {
   if (characters.empty()) return Result::ignored;
-  if (!fits(characters.size())) return Result::beep;
+  if (characters.size() > room()) return Result::beep;
   changedFrom(position_);
   if (insert_) {
     text_.insert(position_, characters);

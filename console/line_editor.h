@@ -21,8 +21,9 @@ class LineEditor {
   // True for a key that types itself into the line.
   static bool isTyped(KeyPress key);
 
-  // Whether typing `count` more characters keeps the line within 255.
-  bool fits(std::size_t count) const;
+  // How many more characters typing can put into the line at the edit
+  // position and keep it within 255.
+  std::size_t room() const;
 
   // Typed characters put into the line together at the edit position; the
   // whole batch is refused with a beep when the line would pass 255.

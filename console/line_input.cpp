@@ -1,70 +1,16 @@
 // readLine: the prompt, the edit with its echo on the screen, and the answer.
-#include <algorithm>
-
 #include "console/keyboard.h"
+#include "console/line_echo.h"
 #include "console/line_editor.h"
 #include "console/stops.h"
 #include "console/text_screen.h"
 
 namespace brimmel {
 
-// Shows the line from the cell after the prompt, wrapping and scrolling like
-// any output. Cells are found by counting from the line's first cell; when
-// writing scrolls the print area, that first cell moves up with it.
-class LineEcho {
- public:
-  explicit LineEcho(TextScreen& screen)
-      : screen_(screen),
-        firstCell_((screen.cursorRow() - 1) * kScreenColumns + screen.cursorColumn() - 1) {}
-
-  // Writes the line again from `from`, and blanks what a shorter line freed.
-  void redraw(const std::string& text, std::size_t from, std::size_t oldLength) {
-    const std::size_t end = std::max(text.size(), oldLength);
-    if (from >= end) return;
-    moveTo(text, static_cast<long>(from));
-    for (std::size_t i = from; i < end; ++i) {
-      write(characterAt(text, static_cast<long>(i)), static_cast<long>(i));
-    }
-  }
-
-  // Puts the cursor on the cell of `index`.
-  void place(const std::string& text, std::size_t index) { moveTo(text, static_cast<long>(index)); }
-
- private:
-  int rowOf(long index) const { return static_cast<int>((firstCell_ + index) / 80) + 1; }
-  int columnOf(long index) const { return static_cast<int>((firstCell_ + index) % 80) + 1; }
-
-  // Index -1 is the prompt's blank.
-  static char characterAt(const std::string& text, long index) {
-    return index >= 0 && index < static_cast<long>(text.size()) ? text[index] : ' ';
-  }
-
-  void moveTo(const std::string& text, long index) {
-    if (rowOf(index) <= TextScreen::kPrintAreaBottom) {
-      screen_.moveCursor(rowOf(index), columnOf(index));
-      return;
-    }
-    // The cell lies below the print area: stand past the end of the row
-    // above instead, by writing the cell before it again, so that the next
-    // character scrolls the print area as any output does.
-    screen_.moveCursor(rowOf(index - 1), columnOf(index - 1));
-    write(characterAt(text, index - 1), index - 1);
-  }
-
-  void write(char c, long index) {
-    const int expectedRow = rowOf(index);
-    screen_.putChar(static_cast<std::uint8_t>(c));
-    const int scrolled = expectedRow - screen_.cursorRow();
-    if (scrolled > 0) firstCell_ -= static_cast<long>(scrolled) * kScreenColumns;
-  }
-
-  TextScreen& screen_;
-  long firstCell_;
-};
-
 class LineInput {
  public:
-  explicit LineInput(Keyboard& keyboard) : keyboard_(keyboard), screen_(keyboard.screen_) {}
+  LineInput(Keyboard& keyboard, TextScreen& screen, Bell& bell, Stops& stops)
+      : keyboard_(keyboard), screen_(screen), bell_(bell), stops_(stops) {}
 
   std::string run() {
     for (;;) {
@@ -95,7 +41,7 @@ class LineInput {
       }
       switch (result) {
         case LineEditor::Result::beep:
-          keyboard_.bell_.ring();
+          bell_.ring();
           break;
         case LineEditor::Result::breakKey:
           breakStop(editor, echo);
@@ -116,16 +62,8 @@ class LineInput {
   // The typed key and those typed behind it that are already pending, as
   // long as the line has room for them all.
   std::string gatherTyped(const LineEditor& editor, KeyPress first) {
-    std::string typed(1, static_cast<char>(first.code));
-    auto lock = keyboard_.sync_.lock();
-    while (keyboard_.size_ > 0 && editor.fits(typed.size() + 1)) {
-      const KeyPress next = keyboard_.ring_[keyboard_.head_];
-      if (!LineEditor::isTyped(next)) break;
-      KeyPress taken;
-      keyboard_.takeKeyLocked(taken);
-      typed.push_back(static_cast<char>(taken.code));
-    }
-    return typed;
+    const std::size_t room = editor.room();
+    return static_cast<char>(first.code) + keyboard_.takeTypedRun(room > 0 ? room - 1 : 0);
   }
 
   // Ctrl-C or a stop request: the whole line shown, "*Break*" after it.
@@ -135,16 +73,18 @@ class LineInput {
     echo.place(editor.text(), editor.text().size());
     screen_.setCursorShape(CursorShape::hidden);
     keyboard_.discardPending();
-    keyboard_.stops_.breakStop();
+    stops_.breakStop();
     __builtin_unreachable();  // a virtual call's [[noreturn]] does not reach the caller
   }
 
   Keyboard& keyboard_;
   TextScreen& screen_;
+  Bell& bell_;
+  Stops& stops_;
 };
 
 std::string Keyboard::readLine() {
-  return LineInput(*this).run();
+  return LineInput(*this, screen_, bell_, stops_).run();
 }
 
 }  // namespace brimmel

@@ -7,17 +7,16 @@ NoteQueue::NoteQueue(ConsoleSync& sync, ToneGenerator& toneGenerator)
 
 bool NoteQueue::appendEntry(const QueueEntry& entry, bool honourBreak) {
   auto lock = sync_.lock();
-  if (size_ == kCapacity) {
+  if (entries_.full()) {
     // Only the player makes room, so it must run while we wait for it.
     startLocked();
     const auto end = sync_.waitUntil(
-        lock, [this] { return size_ < kCapacity; },
+        lock, [this] { return !entries_.full(); },
         honourBreak ? ConsoleSync::BreakPolicy::honour : ConsoleSync::BreakPolicy::ignore);
     if (end != ConsoleSync::WaitEnd::ready) return false;
   }
-  ring_[(head_ + size_) % kCapacity] = entry;
-  ++size_;
-  if (entry.counted) countedWaiting_.store(countedWaiting_.load() + 1);
+  entries_.push(entry);
+  if (entry.counted) ++countedWaiting_;
   return true;
 }
 
@@ -34,13 +33,18 @@ void NoteQueue::startLocked() {
 }
 
 bool NoteQueue::isBusy() const {
-  return countedWaiting_.load() >= 2 || periodsLeft_.load() >= 2;
+  auto lock = sync_.lock();
+  return isBusyLocked();
+}
+
+bool NoteQueue::isBusyLocked() const {
+  return countedWaiting_ >= 2 || periodsLeft_ >= 2;
 }
 
 bool NoteQueue::waitWhileBusy() {
   auto lock = sync_.lock();
   if (sync_.breakPending()) return false;
-  if (!isBusy()) return true;
+  if (!isBusyLocked()) return true;
   // The not-busy state can last a single period and be gone again by the
   // time this thread wakes, so wait for the player to have recorded one
   // rather than for the state itself.
@@ -53,14 +57,13 @@ bool NoteQueue::waitWhileBusy() {
 void NoteQueue::stopAllSound() {
   auto lock = sync_.lock();
   toneGenerator_.setTone(sync_.clock().now(), 0);
-  head_ = 0;
-  size_ = 0;
+  entries_.clear();
   stopLocked();
 }
 
 void NoteQueue::stopLocked() {
-  countedWaiting_.store(0);
-  periodsLeft_.store(0);
+  countedWaiting_ = 0;
+  periodsLeft_ = 0;
   running_ = false;
   sync_.clock().stopStepping();
 }
@@ -72,34 +75,31 @@ void NoteQueue::playerStep(Nanos stepTime) {
     // the run that ended; it must not touch the next one.
     if (!running_ || stepTime < startedAt_) return;
 
-    const int sizeBefore = size_;
-    std::uint16_t left = periodsLeft_.load();
-    if (left > 0) periodsLeft_.store(--left);
-    if (left == 0) {
-      if (size_ == 0) {
+    const std::size_t sizeBefore = entries_.size();
+    if (periodsLeft_ > 0) --periodsLeft_;
+    if (periodsLeft_ == 0) {
+      if (entries_.empty()) {
         toneGenerator_.setTone(stepTime, 0);
         stopLocked();
       } else {
-        const QueueEntry next = ring_[head_];
-        head_ = (head_ + 1) % kCapacity;
-        --size_;
-        if (next.counted) countedWaiting_.store(countedWaiting_.load() - 1);
-        periodsLeft_.store(next.periods);
+        const QueueEntry next = entries_.pop();
+        if (next.counted) --countedWaiting_;
+        periodsLeft_ = next.periods;
         toneGenerator_.setTone(stepTime, next.frequency);
       }
     }
-    const bool notBusy = !isBusy();
+    const bool notBusy = !isBusyLocked();
     if (notBusy) ++notBusySteps_;
     // The game thread waits only for room in the queue or for a not-busy
     // step; any other step has nothing for it, so it is left asleep.
-    if (!notBusy && size_ == sizeBefore) return;
+    if (!notBusy && entries_.size() == sizeBefore) return;
   }
   sync_.notify();
 }
 
 int NoteQueue::entriesWaiting() const {
   auto lock = sync_.lock();
-  return size_;
+  return static_cast<int>(entries_.size());
 }
 
 bool NoteQueue::running() const {

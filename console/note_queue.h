@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 
+#include "console/bounded_ring.h"
 #include "console/console_sync.h"
 #include "host/clock.h"
 #include "host/sound.h"
@@ -21,7 +20,8 @@ struct QueueEntry {
 
 // The 38-entry note queue and the player that works it off, one playerStep
 // per period of the clock, on the tone generator. The game thread appends and
-// waits; the clock's thread steps.
+// waits; the clock's thread steps. All of the state below is guarded by the
+// console lock, which every public call takes.
 class NoteQueue : public PeriodStepper {
  public:
   static constexpr int kCapacity = 38;
@@ -56,16 +56,15 @@ class NoteQueue : public PeriodStepper {
  private:
   ConsoleSync& sync_;
   ToneGenerator& toneGenerator_;
-  std::array<QueueEntry, kCapacity> ring_{};
-  int head_ = 0;
-  int size_ = 0;
-  std::atomic<std::uint16_t> countedWaiting_{0};
-  std::atomic<std::uint16_t> periodsLeft_{0};
+  BoundedRing<QueueEntry, kCapacity> entries_;
+  int countedWaiting_ = 0;
+  std::uint16_t periodsLeft_ = 0;  // of the entry now playing
   bool running_ = false;
   Nanos startedAt_ = 0;             // when the player last started
   std::uint64_t notBusySteps_ = 0;  // steps that ended with the player not busy
 
   // With the console lock held.
+  bool isBusyLocked() const;
   void startLocked();
   void stopLocked();
 };

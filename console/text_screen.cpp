@@ -94,12 +94,8 @@ void TextScreen::printSpaces(int count) {
 }
 
 void TextScreen::printNumber(float value, PrintEnding ending) {
-  settleStart();
-  const std::string text = formatNumber(value);
-  fitOnRow(static_cast<int>(text.size()));
-  for (char c : text)
-    putChar(static_cast<std::uint8_t>(c));
-  applyEnding(ending);
+  // A number is printed as its text is: the same fit rule and ending.
+  printText(formatNumber(value), ending);
 }
 
 void TextScreen::putChar(std::uint8_t code) {

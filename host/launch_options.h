@@ -4,7 +4,9 @@ namespace brimmel {
 
 // Which front end shows the screen and reads the keys.
 enum class FrontEnd {
-  automatic,  // the terminal when stdin and stdout are terminals, else a window where a display is reachable
+  // The terminal when stdin and stdout are terminals, else a window where a
+  // display is reachable.
+  automatic,
   terminal,
   window,
 };

@@ -6,6 +6,14 @@
 
 namespace brimmel {
 
+// A change of the tone output, stamped with its ideal time on the clock's
+// timeline: a host keeps or hands on what setTone was given.
+struct ToneChange {
+  Nanos at = 0;
+  std::uint32_t frequency = 0;  // 0 is silence
+  bool operator==(const ToneChange&) const = default;
+};
+
 // The one-voice square-wave tone output.
 class ToneGenerator {
  public:

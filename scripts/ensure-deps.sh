@@ -2,7 +2,7 @@
 # Makes sure the build's tools and libraries are on this machine. Installs the
 # missing Debian packages with apt-get (as root, or through sudo), or stops
 # with one line that names them. With --fuzz, also clang and its libFuzzer
-# runtime.
+# runtime; with --format, also clang-format.
 set -euo pipefail
 
 missing=()
@@ -30,6 +30,10 @@ if command -v pkg-config >/dev/null 2>&1; then
   need_pc libpng libpng-dev
 else
   missing+=(libncurses-dev libsdl2-dev libpng-dev)
+fi
+
+if [ "${1:-}" = "--format" ]; then
+  need_cmd clang-format clang-format
 fi
 
 if [ "${1:-}" = "--fuzz" ]; then

@@ -147,14 +147,7 @@ TEST_P(CavePicture, ShowsOnlyTheseGlyphs) {
   Cave cave;
   cave.run(GetParam().keys, GetParam().afterPass);
   const ScreenImage& picture = cave.pictureAfterPass(GetParam().afterPass);
-  int glyphs = 0;
-  for (const Cell& cell : picture.cells)
-    glyphs += cell.code != ' ' ? 1 : 0;
-  EXPECT_EQ(glyphs, static_cast<int>(GetParam().shown.size()));
-  for (const Placed& placed : GetParam().shown) {
-    EXPECT_EQ(picture.at(placed.row, placed.column).code, placed.code)
-        << "row " << placed.row << ", column " << placed.column;
-  }
+  expectShowsOnly(picture, GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/scene_endings.h"
@@ -12,6 +13,13 @@ namespace {
 // player back in foreground mode, as after a foreground tune.
 void leaveSoundPlaying(Story& story) {
   story.game.music().playMusic("mbp1mf");
+}
+
+// The picture in which `message` stands where it says.
+Picture showing(Message message) {
+  return [message = std::move(message)](const ScreenImage& image) {
+    return risingMessage(image) == message;
+  };
 }
 
 std::vector<Message> messagesShown(const VirtualHost& host) {
@@ -57,11 +65,7 @@ TEST(ClosingScreen, MessagesRiseInTurnAndPushEscRepeats) {
 TEST(ClosingScreen, FigureStandsInColumns26To31AndMessagesCoverIt) {
   Story story;
   leaveSoundPlaying(story);
-  story.host.onShow([&](const ScreenImage& image) {
-    if (risingMessage(image) != Message{"THE END", 4, 25}) return false;
-    story.host.type(kEsc);
-    return true;
-  });
+  typeWhenShown(story.host, showing({"THE END", 4, 25}), kEsc);
   EXPECT_TRUE(endsTheProgram([&] { runClosingScreen(story.game); }));
 
   const std::vector<Frame>& frames = story.host.frames();
@@ -78,9 +82,7 @@ TEST(ClosingScreen, FigureStandsInColumns26To31AndMessagesCoverIt) {
   EXPECT_EQ(rowTrimmed(first, 21), std::string(24, ' ') + "THE END");
 
   // On row 5 the message covers the stem's two cells.
-  const auto onRow5 = firstFrame(frames, [](const ScreenImage& image) {
-    return risingMessage(image) == Message{"THE END", 5, 25};
-  });
+  const auto onRow5 = firstFrame(frames, showing({"THE END", 5, 25}));
   ASSERT_TRUE(onRow5.has_value());
   EXPECT_EQ(rowTrimmed(frames[*onRow5].image, 5), std::string(24, ' ') + "THE END");
   EXPECT_EQ(rowTrimmed(frames[*onRow5].image, 6), indented(stem));
@@ -88,11 +90,7 @@ TEST(ClosingScreen, FigureStandsInColumns26To31AndMessagesCoverIt) {
 
 TEST(ClosingScreen, ForegroundPictureStandsForThePauseBeforeIt) {
   Story story;
-  story.host.onShow([&](const ScreenImage& image) {
-    if (risingMessage(image) != Message{"THE END", 10, 25}) return false;
-    story.host.type(kEsc);
-    return true;
-  });
+  typeWhenShown(story.host, showing({"THE END", 10, 25}), kEsc);
   EXPECT_TRUE(endsTheProgram([&] { runClosingScreen(story.game); }));
 
   // With nothing sounding, the first step's pause returns at once, so its
@@ -110,11 +108,7 @@ TEST(ClosingScreen, ForegroundPictureStandsForThePauseBeforeIt) {
 TEST(ClosingScreen, ForegroundFirstPictureStandsWhileTheEndingsSoundLasts) {
   Story story;
   leaveSoundPlaying(story);
-  story.host.onShow([&](const ScreenImage& image) {
-    if (risingMessage(image) != Message{"THE END", 19, 25}) return false;
-    story.host.type(kEsc);
-    return true;
-  });
+  typeWhenShown(story.host, showing({"THE END", 19, 25}), kEsc);
   EXPECT_TRUE(endsTheProgram([&] { runClosingScreen(story.game); }));
 
   const std::vector<Frame>& frames = story.host.frames();
@@ -128,11 +122,7 @@ TEST(ClosingScreen, ForegroundFirstPictureStandsWhileTheEndingsSoundLasts) {
 TEST(ClosingScreen, BackgroundFirst38StepsDoNotWaitAfterAnEmptyQueue) {
   Story story;
   story.game.music().playMusic("mb");
-  story.host.onShow([&](const ScreenImage& image) {
-    if (risingMessage(image) != Message{"This is Freeware", 15, 25}) return false;
-    story.host.type(kEsc);
-    return true;
-  });
+  typeWhenShown(story.host, showing({"This is Freeware", 15, 25}), kEsc);
   EXPECT_TRUE(endsTheProgram([&] { runClosingScreen(story.game); }));
 
   // Steps 1 to 38 queue their pauses and go on; the first picture shown is

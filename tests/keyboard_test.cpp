@@ -7,6 +7,7 @@
 namespace brimmel {
 namespace {
 
+using testing::rowText;
 using testing::rowTrimmed;
 using testing::VirtualConsole;
 
@@ -30,6 +31,19 @@ TEST_F(KeyboardTest, PollKeyGivesPendingKeysOldestFirst) {
   EXPECT_EQ(keyboard().pollKey(), "4");
   EXPECT_EQ(keyboard().pollKey(), "\x1b");
   EXPECT_EQ(keyboard().pollKey(), std::string({'\0', '\x48'}));
+  EXPECT_EQ(keyboard().pollKey(), "");
+}
+
+// Keys beyond 1,024 pending are dropped, but each still counts as a press.
+TEST_F(KeyboardTest, KeysBeyondAFullQueueAreDroppedButStillPressed) {
+  const auto codeOf = [](int i) { return static_cast<std::uint8_t>('A' + i % 26); };
+  for (int i = 0; i < Keyboard::kQueueCapacity + 6; ++i)
+    keyboard().keyPressed(characterKey(codeOf(i)));
+  vc.host.typeAt(5 * kMs, "!");
+  keyboard().waitForKey();
+  EXPECT_EQ(vc.host.now(), 5 * kMs);
+  for (int i = 0; i < Keyboard::kQueueCapacity; ++i)
+    ASSERT_EQ(keyboard().pollKey(), std::string(1, static_cast<char>(codeOf(i)))) << i;
   EXPECT_EQ(keyboard().pollKey(), "");
 }
 
@@ -180,6 +194,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WrappedEnterCase{"OnTheFirstRow", scanKey(ScanCode::home), 6},
                       WrappedEnterCase{"OnTheLastRow", scanKey(ScanCode::end), 7}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Row 25 never scrolls: a line begun there keeps its first part on row 25
+// and continues in the print area, which its first wrap scrolled once.
+TEST_F(KeyboardTest, LineOnRow25KeepsItsStartThereThroughEdits) {
+  screen().moveCursor(23, 1);
+  screen().printText("above", PrintEnding::none);
+  screen().moveCursor(25, 1);
+  const std::string text = std::string(78, 'a') + std::string(12, 'b');
+  vc.host.type(text);
+  vc.host.press(scanKey(ScanCode::home));
+  vc.host.type("X\r");
+  EXPECT_EQ(keyboard().readLine(), "X" + text.substr(1));
+  EXPECT_EQ(row(25), "? X" + std::string(77, 'a'));
+  // The wrap and then the line end from row 25, where the cursor stood on
+  // "X", each scrolled the print area once.
+  EXPECT_EQ(row(21), "above");
+  EXPECT_EQ(row(22), "");
+  EXPECT_EQ(row(23), std::string(12, 'b'));
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(screen().cursorRow(), 24);
+  EXPECT_EQ(screen().cursorColumn(), 1);
+}
+
+// A prompt that ends in column 80 of row 25 leaves the cursor past the end:
+// the line's first character scrolls and the whole line lies on row 24.
+TEST_F(KeyboardTest, PromptEndingRow25PutsTheLineOnRow24) {
+  screen().moveCursor(25, 79);
+  vc.host.type("ab");
+  vc.host.press(scanKey(ScanCode::home));
+  vc.host.type("X\r");
+  EXPECT_EQ(keyboard().readLine(), "Xb");
+  EXPECT_EQ(rowText(vc.screen(), 25).substr(78), "? ");
+  EXPECT_EQ(row(23), "Xb");
+  EXPECT_EQ(row(24), "");
+}
 
 TEST_F(KeyboardTest, CursorShapeFollowsInsertMode) {
   std::vector<CursorShape> shapes;

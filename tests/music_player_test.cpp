@@ -199,7 +199,6 @@ TEST(PlayMusic, ThirdsFromSilenceReturnAsTheLastNoteBegins) {
   rig.runUntil(3000);
   // The player stopped in the step the last gap ended.
   EXPECT_EQ(rig.toneSteps().back(), (std::pair<std::int64_t, std::uint32_t>{1986, 0}));
-  EXPECT_EQ(1986 - 1539, 447);
   EXPECT_FALSE(rig.queue.running());
 }
 

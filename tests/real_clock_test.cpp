@@ -7,41 +7,24 @@
 #include "console/console_sync.h"
 #include "console/music_player.h"
 #include "console/note_queue.h"
-#include "console/stops.h"
-#include "host/sound.h"
+#include "tests/fakes.h"
 
 namespace brimmel {
 namespace {
 
-struct ToneAt {
-  Nanos at;
-  std::uint32_t frequency;
-};
-
-// setTone is always called with the console lock held; read it so too.
-class ToneRecorder final : public ToneGenerator {
- public:
-  void setTone(Nanos at, std::uint32_t frequency) override { tones.push_back({at, frequency}); }
-  std::vector<ToneAt> tones;
-};
-
-class NoStops final : public Stops {
- public:
-  [[noreturn]] void errorStop(std::string_view) override { throw "errorStop"; }
-  [[noreturn]] void breakStop() override { throw "breakStop"; }
-  [[noreturn]] void endProgram() override { throw "endProgram"; }
-};
+using testing::ThrowingStops;
+using testing::ToneRecorder;
 
 struct RealRig {
   RealClock clock;
   ConsoleSync sync{clock};
   ToneRecorder recorder;
   NoteQueue queue{sync, recorder};
-  NoStops stops;
+  ThrowingStops stops;
   MusicPlayer music{queue, sync, stops};
   RealRig() { clock.attach(queue); }
 
-  std::vector<ToneAt> tones() {
+  std::vector<ToneChange> tones() {
     auto lock = sync.lock();
     return recorder.tones;
   }
@@ -57,7 +40,7 @@ struct RealRig {
 
 // Checks each tone change against the step it was due at, counted from the
 // run's start, and returns that start.
-Nanos expectSteps(const std::vector<ToneAt>& tones,
+Nanos expectSteps(const std::vector<ToneChange>& tones,
                   const std::vector<std::pair<std::int64_t, std::uint32_t>>& expected) {
   EXPECT_EQ(tones.size(), expected.size());
   if (tones.empty() || tones.size() != expected.size()) return 0;
@@ -100,7 +83,7 @@ TEST(RealClock, StartsAfreshAfterStoppingAndAfterStopAllSound) {
   ASSERT_EQ(all.size(), before + 2);
   // The second run may or may not have sounded its D before the stop; the
   // third one plays E for its 22 periods from its own start.
-  const std::vector<ToneAt> third(all.end() - 2, all.end());
+  const std::vector<ToneChange> third(all.end() - 2, all.end());
   expectSteps(third, {{1, 1319}, {23, 0}});
 }
 

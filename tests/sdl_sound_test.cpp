@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,8 +18,8 @@
 #include "console/console_sync.h"
 #include "console/music_player.h"
 #include "console/note_queue.h"
-#include "console/stops.h"
 #include "host/clock/real_clock.h"
+#include "tests/fakes.h"
 #include "tests/sanitizer_build.h"
 #include "tests/sound_analysis.h"
 
@@ -31,6 +30,7 @@ using testing::findSounds;
 using testing::frequencyBetween;
 using testing::kSamplesPerSecond;
 using testing::Sound;
+using testing::ThrowingStops;
 
 constexpr std::int64_t kOneMs = kSamplesPerSecond / 1'000;
 
@@ -64,15 +64,6 @@ class DiskCapture {
 
  private:
   std::string path_;
-};
-
-class ThrowingStops final : public Stops {
- public:
-  [[noreturn]] void errorStop(std::string_view where) override {
-    throw std::runtime_error("error stop in " + std::string(where));
-  }
-  [[noreturn]] void breakStop() override { throw std::runtime_error("break stop"); }
-  [[noreturn]] void endProgram() override { throw std::runtime_error("end of program"); }
 };
 
 // The real player on the real clock and `sound`; `play` runs on it, and

@@ -124,10 +124,11 @@ constexpr Nanos kKeyGap = 1'000'000;
 
 KeyPress villageKey(std::int64_t index) {
   static constexpr std::array kRound = {
-      characterKey('6'), characterKey('6'), characterKey('6'), characterKey('9'), characterKey('C'),
-      characterKey('2'), characterKey('8'), characterKey('7'), characterKey('x'), characterKey('4'),
-      characterKey('c'), characterKey('4'), scanKey(ScanCode::left),       characterKey('4'), scanKey(ScanCode::up),
-      characterKey('5'), characterKey('Z'), scanKey(ScanCode::f1),
+      characterKey('6'),       characterKey('6'),     characterKey('6'),     characterKey('9'),
+      characterKey('C'),       characterKey('2'),     characterKey('8'),     characterKey('7'),
+      characterKey('x'),       characterKey('4'),     characterKey('c'),     characterKey('4'),
+      scanKey(ScanCode::left), characterKey('4'),     scanKey(ScanCode::up), characterKey('5'),
+      characterKey('Z'),       scanKey(ScanCode::f1),
   };
   constexpr std::int64_t kUpToRowOne = 9;
   constexpr std::int64_t kRoundLength = kRound.size();

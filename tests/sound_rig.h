@@ -7,9 +7,8 @@
 #include "console/console_sync.h"
 #include "console/music_player.h"
 #include "console/note_queue.h"
-#include "console/stops.h"
-#include "host/key_sink.h"
 #include "host/virtual/virtual_host.h"
+#include "tests/fakes.h"
 
 namespace brimmel {
 
@@ -20,40 +19,6 @@ inline void PrintTo(const QueueEntry& entry, std::ostream* out) {
 }  // namespace brimmel
 
 namespace brimmel::testing {
-
-// What a stop would have ended the program with.
-struct Stopped {
-  enum class Kind { error, breakStop, end };
-  Kind kind;
-  std::string where;
-};
-
-class ThrowingStops final : public Stops {
- public:
-  [[noreturn]] void errorStop(std::string_view where) override {
-    throw Stopped{Stopped::Kind::error, std::string(where)};
-  }
-  [[noreturn]] void breakStop() override { throw Stopped{Stopped::Kind::breakStop, {}}; }
-  [[noreturn]] void endProgram() override { throw Stopped{Stopped::Kind::end, {}}; }
-};
-
-// Ctrl-Break as the keyboard reports it; other keys are of no interest here.
-class BreakOnlyKeys final : public KeySink {
- public:
-  explicit BreakOnlyKeys(ConsoleSync& sync) : sync_(sync) {}
-  void keyPressed(KeyPress) override {}
-  void keyDownOnly() override {}
-  void breakPressed() override {
-    {
-      auto lock = sync_.lock();
-      sync_.requestBreak();
-    }
-    sync_.notify();
-  }
-
- private:
-  ConsoleSync& sync_;
-};
 
 // The note queue and music player on the simulated clock.
 struct SoundRig {

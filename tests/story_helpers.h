@@ -2,6 +2,8 @@
 
 // Shared by the scene tests: a game on the virtual console, scripted
 // answers, and questions about the pictures the host was shown.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,14 +53,24 @@ struct Placed {
   int column;
   unsigned char code;
 };
-inline bool showsOnly(const ScreenImage& image, std::initializer_list<Placed> placed) {
+inline int glyphsShown(const ScreenImage& image) {
   int glyphs = 0;
   for (const Cell& cell : image.cells)
     glyphs += cell.code != ' ' ? 1 : 0;
+  return glyphs;
+}
+inline bool showsOnly(const ScreenImage& image, std::initializer_list<Placed> placed) {
   for (const Placed& p : placed) {
     if (image.at(p.row, p.column).code != p.code) return false;
   }
-  return glyphs == static_cast<int>(placed.size());
+  return glyphsShown(image) == static_cast<int>(placed.size());
+}
+// The same as a test's checks, naming each cell that differs.
+inline void expectShowsOnly(const ScreenImage& image, const std::vector<Placed>& placed) {
+  EXPECT_EQ(glyphsShown(image), static_cast<int>(placed.size()));
+  for (const Placed& p : placed) {
+    EXPECT_EQ(image.at(p.row, p.column).code, p.code) << "row " << p.row << ", column " << p.column;
+  }
 }
 
 inline bool allInColour(const ScreenImage& image, int colour) {

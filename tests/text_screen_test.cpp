@@ -7,50 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "console/stops.h"
+#include "tests/fakes.h"
+#include "tests/screen_rows.h"
 
-namespace brimmel {
+namespace brimmel::testing {
 namespace {
-
-// --- Fakes -----------------------------------------------------------------
-
-class FakeDisplay : public Display {
- public:
-  explicit FakeDisplay(const ScreenImage& startImage) : start(startImage) {}
-
-  ScreenImage start;
-  bool textMode = true;
-  std::vector<ScreenImage> shown;
-
-  ScreenImage startImage() override { return start; }
-  bool showsTextMode() override { return textMode; }
-  void show(const ScreenImage& image) override { shown.push_back(image); }
-};
-
-class FakeBell : public Bell {
- public:
-  int rings = 0;
-  void ring() override { ++rings; }
-};
-
-struct Stopped {
-  std::string where;
-};
-
-class FakeStops : public Stops {
- public:
-  [[noreturn]] void errorStop(std::string_view where) override {
-    throw Stopped{std::string(where)};
-  }
-  [[noreturn]] void breakStop() override { throw Stopped{"break"}; }
-  [[noreturn]] void endProgram() override { throw Stopped{"end"}; }
-};
 
 // A screen on fakes; the display's start image is set before the screen is made.
 struct Rig {
   FakeDisplay display;
   FakeBell bell;
-  FakeStops stops;
+  ThrowingStops stops;
   TextScreen screen;
 
   explicit Rig(const ScreenImage& start = ScreenImage{})
@@ -67,17 +34,6 @@ struct Position {
 void expectCursor(const TextScreen& screen, Position expected) {
   EXPECT_EQ(screen.cursorRow(), expected.row);
   EXPECT_EQ(screen.cursorColumn(), expected.column);
-}
-
-std::string textAt(const ScreenImage& image, int row, int column, int length) {
-  std::string text;
-  for (int c = column; c < column + length; ++c)
-    text += static_cast<char>(image.at(row, c).code);
-  return text;
-}
-
-std::string rowText(const ScreenImage& image, int row) {
-  return textAt(image, row, 1, kScreenColumns);
 }
 
 // Puts the cursor anywhere, the past-the-end column 81 included (by writing
@@ -389,7 +345,7 @@ TEST(TextScreenPutChar, ControlCodesMoveTheCursorAndWriteNothing) {
       {31, {25, 4}, {25, 4}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
+    SCOPED_TRACE(::testing::Message()
                  << "code " << int{c.code} << " from " << c.from.row << "," << c.from.column);
     Rig rig;
     placeCursor(rig.screen, c.from);
@@ -412,7 +368,7 @@ TEST(TextScreenPutChar, TabWritesAtLeastOneSpaceUpToTheNextStop) {
       {{5, 73}, {5, 81}, 8}, {{5, 80}, {5, 81}, 1}, {{5, 81}, {6, 9}, 8},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from.row << "," << c.from.column);
+    SCOPED_TRACE(::testing::Message() << c.from.row << "," << c.from.column);
     Rig rig;
     fillRow(rig.screen, 5, '#');
     fillRow(rig.screen, 6, '#');
@@ -443,7 +399,7 @@ TEST(TextScreenMoveCursor, AcceptsTheScreenAndStopsOutsideIt) {
   }
   const Position refused[] = {{11, 0}, {11, -1}, {0, 5}, {26, 1}, {11, 81}, {-1, -1}};
   for (Position p : refused) {
-    SCOPED_TRACE(testing::Message() << p.row << "," << p.column);
+    SCOPED_TRACE(::testing::Message() << p.row << "," << p.column);
     Rig rig;
     rig.screen.moveCursor(3, 4);
     try {
@@ -585,4 +541,4 @@ TEST(TextScreenPresent, ShowsOnlyPicturesThatChanged) {
 }
 
 }  // namespace
-}  // namespace brimmel
+}  // namespace brimmel::testing

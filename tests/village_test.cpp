@@ -67,14 +67,7 @@ TEST_P(VillagePicture, ShowsOnlyTheseGlyphs) {
   village.playKeysThenEsc(GetParam().keys);
   ASSERT_TRUE(village.ended);
   const ScreenImage& picture = village.pictureAfterKeys(GetParam().keys.size());
-  int glyphs = 0;
-  for (const Cell& cell : picture.cells)
-    glyphs += cell.code != ' ' ? 1 : 0;
-  EXPECT_EQ(glyphs, static_cast<int>(GetParam().shown.size()));
-  for (const Placed& placed : GetParam().shown) {
-    EXPECT_EQ(picture.at(placed.row, placed.column).code, placed.code)
-        << "row " << placed.row << ", column " << placed.column;
-  }
+  expectShowsOnly(picture, GetParam().shown);
 }
 
 std::string times(int count, const std::string& key) {

@@ -6,17 +6,11 @@
 #include <span>
 
 #include "host/clock.h"
+#include "host/sound.h"
 #include "host/sound/spsc_ring.h"
 #include "host/sound/square_voice.h"
 
 namespace brimmel {
-
-// A change of the tone output, stamped with its ideal time on the clock's
-// timeline.
-struct ToneChange {
-  Nanos at = 0;
-  std::uint32_t frequency = 0;
-};
 
 // The sound itself, apart from any device: turns tone changes stamped on the
 // clock's timeline into 48 kHz mono samples, with the bell mixed in beside.

@@ -20,12 +20,6 @@ struct SimulationStalled {};
 // Thrown from a wait that would pass the time limit.
 struct SimulationTimeLimit {};
 
-struct ToneChange {
-  Nanos at = 0;
-  std::uint32_t frequency = 0;
-  bool operator==(const ToneChange&) const = default;
-};
-
 struct Frame {
   Nanos at = 0;
   ScreenImage image;

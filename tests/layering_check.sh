@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The layers hold: the game talks only to the console, never to host/; the
+# console reaches the platform only through the interface headers that lie
+# directly in host/ (not through a host of a subfolder, nor through
+# host/real_host.h, which wires the real machine together). Prints each
+# include that breaks a rule and fails.
+#   layering_check.sh SOURCE_DIR
+set -euo pipefail
+cd "${1:?usage: layering_check.sh SOURCE_DIR}"
+
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*host/'
+status=0
+report() {
+  while IFS= read -r hit; do
+    echo "$1: $hit" >&2
+    status=1
+  done
+}
+
+report "the game includes the host" < <(grep -rnE "$include" game || true)
+report "the console includes a host" < <(grep -rnE "${include}([^\">]*/|real_host\.h)" console || true)
+exit "$status"

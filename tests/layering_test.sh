@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The layering check passes on the project and fails on each planted fault.
+#   layering_test.sh SOURCE_DIR
+set -euo pipefail
+source_dir=${1:?usage: layering_test.sh SOURCE_DIR}
+check="$source_dir/tests/layering_check.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+"$check" "$source_dir"
+
+# A tree with one file of each layer; `plant` writes one include into it.
+plant() {
+  rm -rf "$scratch/tree"
+  mkdir -p "$scratch/tree/game" "$scratch/tree/console"
+  printf '#include "console/console.h"\n' >"$scratch/tree/game/scene.cpp"
+  printf '#include "host/clock.h"\n' >"$scratch/tree/console/part.cpp"
+  printf '%s\n' "$2" >>"$scratch/tree/$1"
+}
+
+expect() {
+  local outcome=$1 file=$2 line=$3
+  plant "$file" "$line"
+  if "$check" "$scratch/tree" 2>/dev/null; then result=passes; else result=fails; fi
+  if [ "$result" != "$outcome" ]; then
+    echo "layering check $result on $file with: $line" >&2
+    exit 1
+  fi
+}
+
+expect passes console/part.cpp '#include "host/sound.h"'
+expect passes game/scene.cpp '#include "console/text_screen.h"'
+expect fails game/scene.cpp '#include "host/clock.h"'
+expect fails game/scene.cpp '  #  include <host/virtual/virtual_host.h>'
+expect fails console/part.cpp '#include "host/terminal/terminal_host.h"'
+expect fails console/part.cpp '#include "../host/sound/sdl_sound.h"'
+expect fails console/part.cpp '#include "host/real_host.h"'
+echo "layering holds, and each planted fault is found"
