@@ -39,6 +39,7 @@ test: build
 bench: build
 	./$(BUILD)/bench/brimmel_bench
 	./$(BUILD)/bench/brimmel_sound_bench
+	./$(BUILD)/bench/brimmel_window_bench
 
 # Fails when a C++ file is not laid out as .clang-format says.
 check-format:

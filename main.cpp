@@ -1,5 +1,5 @@
-// Reads the command line, then wires the real host (terminal, SDL sound, real
-// period clock) to the console and runs the game.
+// Reads the command line, then wires the real host (terminal or window, SDL
+// sound, real period clock) to the console and runs the game.
 #include <cstdio>
 #include <span>
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
   const brimmel::CommandLine line =
       brimmel::parseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
   if (line.action != brimmel::CommandLine::Action::run) {
-    // Nothing has touched the terminal yet.
+    // Nothing has touched the terminal or a display yet.
     std::fputs(line.text.c_str(), line.exitStatus() == 0 ? stdout : stderr);
     return line.exitStatus();
   }

@@ -24,7 +24,11 @@ class Console final : private Stops {
   Keyboard& keyboard() { return keyboard_; }
   MusicPlayer& music() { return music_; }
   NoteQueue& noteQueue() { return noteQueue_; }
-  ConsoleSync& sync() { return sync_; }
+
+  // Paces a loop that polls the keyboard, the cave's passes: see Pacer.
+  Pacer pacer(int passesPerSecond, int passesPerBurst) {
+    return Pacer(sync_, passesPerSecond, passesPerBurst);
+  }
 
   // The local time of day, for seeding the random numbers.
   LocalTime timeOfDay() { return platform_.localTime.timeOfDay(); }

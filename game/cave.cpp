@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "console/pacer.h"
 #include "game/figures.h"
 #include "game/game.h"
 
@@ -136,7 +135,7 @@ void runCave(Game& game) {
   state.batCol = 2;
   state.batsLeft = kBats;
 
-  Pacer pacer(game.console.sync(), kCavePassesPerSecond);
+  Pacer pacer = game.console.pacer(kCavePassesPerSecond, kCavePassesPerBurst);
   for (;;) {
     pacer.waitForNextPass();
     state.dice = std::floor(game.random.randomUnit() * kDiceFaces) + 1;

@@ -6,6 +6,10 @@ namespace brimmel {
 
 // The cave runs this many passes a second on any machine (see the README).
 inline constexpr int kCavePassesPerSecond = 2000;
+// It runs them in bursts of this many, one burst every 5 ms: the game thread
+// wakes 200 times a second instead of 2,000, and a key is seen at most 5 ms
+// after it was pressed, far below what a player notices.
+inline constexpr int kCavePassesPerBurst = 10;
 
 // The local time of day in seconds since midnight, to the hundredth, as a
 // single: what seeds the bats' random numbers.

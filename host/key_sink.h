@@ -11,6 +11,8 @@ namespace brimmel {
 enum class ScanCode : std::uint8_t {
   none = 0,       // a character key carries no scan code
   shiftTab = 15,  // Shift with Tab (Tab alone is character 9)
+  ctrlTab = 148,
+  altTab = 165,
 
   // Alt with a letter: the letter key's own code, the rows of the keyboard
   // read left to right (Q to P, A to L, Z to M).
@@ -89,9 +91,18 @@ enum class ScanCode : std::uint8_t {
   ctrlPageUp = 132,
   ctrlUp = 141,
   ctrlDown = 145,
+  ctrlInsert = 146,
   ctrlDel = 147,
+  altHome = 151,
   altUp = 152,
+  altPageUp = 153,
+  altLeft = 155,
+  altRight = 157,
+  altEnd = 159,
   altDown = 160,
+  altPageDown = 161,
+  altInsert = 162,
+  altDel = 163,
 
   // Alt with 1 to 9 and then 0: the digits in the order of the top row.
   alt1 = 120,
@@ -104,6 +115,8 @@ enum class ScanCode : std::uint8_t {
   alt8 = 127,
   alt9 = 128,
   alt0 = 129,
+  altMinus = 130,
+  altEquals = 131,
 };
 
 // One key press as the keyboard delivers it: a character code 1-255 and no

@@ -1,31 +1,69 @@
 #include "host/real_host.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
+#include "host/front_end_choice.h"
 #include "host/terminal/host_signals.h"
 
 namespace brimmel {
 
-RealHost::SignalsBlocked::SignalsBlocked() {
-  blockHostSignals();
-}
-
-RealHost::RealHost(const LaunchOptions& options) : terminal_(options.palette) {
+RealHost::RealHost(const LaunchOptions& options) {
+  if (chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess()) == FrontEnd::window) {
+    window_.emplace(options, [this] { closedDuringGame(); });
+  } else {
+    // The terminal's signals are blocked before any other member starts a
+    // thread; the terminal thread reads them.
+    blockHostSignals();
+    terminal_.emplace(options.palette);
+  }
   clock_.emplace();
   sound_.emplace(*clock_, options.mute, options.volume);
 }
 
+Display& RealHost::display() {
+  if (window_) return *window_;
+  return *terminal_;
+}
+
 Platform RealHost::platform() {
-  return Platform{terminal_, *sound_, *sound_, *clock_, localTime_, *this};
+  return Platform{display(), *sound_, *sound_, *clock_, localTime_, *this};
+}
+
+void RealHost::connect(KeySink& sink) {
+  if (window_) {
+    window_->start(sink);
+  } else {
+    terminal_->start(sink, *clock_);
+  }
 }
 
 void RealHost::end(int status) {
-  // The key thread goes first (it wakes the game through the clock), then the
+  ending_.lock();  // never unlocked: the process ends here
+  // The keys go first (they wake the game through the clock), then the
   // sound (its device thread reads the clock), then the clock.
-  terminal_.finish();
+  if (window_) {
+    window_->stopKeys();
+  } else {
+    terminal_->finish();
+  }
   sound_.reset();
   clock_.reset();
+  // The window keeps the last picture until the player is done with it.
+  if (window_) window_->waitUntilDismissed();
   std::exit(status);
+}
+
+void RealHost::closedDuringGame() {
+  // Where the game thread is ending the program already, its wait for the
+  // player sees the window closed.
+  if (!ending_.try_lock()) return;
+  window_->stopKeys();
+  sound_->silence();
+  // The game thread still runs and uses the clock and the sound: the
+  // process ends here without taking anything down under it.
+  _exit(0);
 }
 
 }  // namespace brimmel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 
 #include "host/clock/real_clock.h"
@@ -8,35 +9,41 @@
 #include "host/platform.h"
 #include "host/sound/sdl_sound.h"
 #include "host/terminal/terminal_host.h"
+#include "host/window/window_host.h"
 
 namespace brimmel {
 
-// The machine the game really runs on: the terminal, the sound device, the
-// real period clock and the local time, and the way out that shuts them down
-// in an order where none is used after it is gone.
+// The machine the game really runs on: the terminal or a window, the sound
+// device, the real period clock and the local time, and the way out that
+// shuts them down in an order where none is used after it is gone.
 class RealHost final : public Process {
  public:
-  // Sets up the terminal first, so that a program that cannot run says so at
-  // once; where it cannot, the process ends with status 1. The terminal
-  // takes its palette from `options`, the sound its mute and volume.
+  // Sets up the front end that `options` and the surroundings choose first,
+  // so that a program that cannot run says so at once; where it cannot, the
+  // process ends with status 1. The terminal takes its palette from
+  // `options`, the window its scaling and full screen, the sound its mute
+  // and volume.
   explicit RealHost(const LaunchOptions& options);
   RealHost(const RealHost&) = delete;
   RealHost& operator=(const RealHost&) = delete;
 
   Platform platform();
-  // Keys start arriving at `sink`; the clock stands still while suspended.
-  void connect(KeySink& sink) { terminal_.start(sink, *clock_); }
+  // Keys start arriving at `sink`; in the terminal the clock stands still
+  // while the program is suspended.
+  void connect(KeySink& sink);
 
   [[noreturn]] void end(int status) override;
 
  private:
-  // Blocks the terminal's signals before any other member starts a thread.
-  struct SignalsBlocked {
-    SignalsBlocked();
-  };
+  // Window thread: the player closed the window while the game ran.
+  void closedDuringGame();
 
-  SignalsBlocked signalsBlocked_;
-  TerminalHost terminal_;
+  Display& display();
+
+  // Held by whichever thread ends the program, until the process is gone.
+  std::mutex ending_;
+  std::optional<TerminalHost> terminal_;
+  std::optional<WindowHost> window_;
   SystemLocalTime localTime_;
   // Optional so that end() can stop them in order: the sound reads the clock.
   std::optional<RealClock> clock_;

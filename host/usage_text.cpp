@@ -28,6 +28,8 @@ std::string helpText() {
          "  cave            4 6 step, 7 9 swing the sword\n"
          "  riddles         a letter, then Enter\n"
          "  closing screen  Esc ends the program\n"
+         "  window          F11 or Alt+Enter full screen, Shift+F11 the next fit,\n"
+         "                  F12 saves the picture as a PNG here\n"
          "\n"
          "In the terminal the keypad's digits play as the digits do. Ctrl-Z suspends\n"
          "the program and fg goes on where it stopped.\n"

@@ -18,6 +18,11 @@ need_cmd tmux tmux
 need_cmd python3 python3
 # The direct-colour terminal descriptions (xterm-direct, tmux-direct) for exact colours.
 need_file /usr/share/terminfo/x/xterm-direct ncurses-term
+# The window's end-to-end test: a virtual X display (with its keymap
+# compiler) and XTEST keys.
+need_cmd Xvfb xvfb
+need_cmd xkbcomp x11-xkb-utils
+need_cmd xdotool xdotool
 # The package and its checks: CPack's dependency list (dpkg-shlibdeps, file),
 # lintian, the manual's linter and the desktop entry's validator.
 need_cmd dpkg-shlibdeps dpkg-dev
@@ -31,8 +36,9 @@ if command -v pkg-config >/dev/null 2>&1; then
   need_pc ncursesw libncurses-dev
   need_pc sdl2 libsdl2-dev
   need_pc libpng libpng-dev
+  need_pc x11 libx11-dev
 else
-  missing+=(libncurses-dev libsdl2-dev libpng-dev)
+  missing+=(libncurses-dev libsdl2-dev libpng-dev libx11-dev)
 fi
 
 if [ "${1:-}" = "--format" ]; then

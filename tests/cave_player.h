@@ -1,11 +1,18 @@
 #pragma once
 
-// A player for long cave runs, fed every picture the cave shows: it walks to
-// each bat it sees and swings as soon as a swing kills, and otherwise goes
-// back to the middle of the row, where a bat entering unseen from the right
-// cannot touch him before it is seen. One key per pass at most.
+// A player for long cave runs, fed every picture the cave shows, once a burst
+// of passes: it swings as soon as a swing kills, walks to a bat that always
+// stays in sight (one left of him, or one that has stopped in column 60), and
+// otherwise goes back to the middle of the row, where a bat entering unseen
+// from the right cannot touch him before it is seen, and waits there for the
+// bats that come from the right. It sees a picture only once a burst, so it
+// types a burst's worth of steps at once, one taken per pass.
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
+#include "game/cave.h"
 #include "host/virtual/virtual_host.h"
 
 namespace brimmel::testing {
@@ -23,10 +30,11 @@ class CavePlayer {
     if (closingShown_ || host_.now() <= lastPress_) return false;
     const std::optional<int> hero = heroColumn(image);
     if (!hero) return false;  // a swing covers him until the next pass
-    if (const char key = keyFor(*hero, batColumn(image))) {
-      host_.press(characterKey(static_cast<std::uint8_t>(key)));
+    const std::string keys = keysFor(*hero, batColumn(image));
+    if (!keys.empty()) {
+      host_.type(keys);
       lastPress_ = host_.now();
-      ++presses_;
+      presses_ += static_cast<long long>(keys.size());
     }
     return false;
   }
@@ -39,13 +47,25 @@ class CavePlayer {
   static constexpr std::uint8_t kHeroCode = 2;
   static constexpr std::uint8_t kDarkShade = 178;
 
-  static char keyFor(int hero, std::optional<int> bat) {
-    if (!bat) return hero < kHome ? '6' : hero > kHome ? '4' : 0;
-    if (*bat == hero + 1) return '9';
-    if (*bat + 3 == hero) return '7';
-    if (*bat >= hero + 2) return '6';
-    if (*bat + 3 < hero) return '4';
-    return 0;
+  // A bat that has walked right as far as it goes; only a bat that stays in
+  // sight is ever drawn there.
+  static constexpr int kFarBat = 60;
+
+  // `count` steps towards `column`, but no more than the next burst takes.
+  static std::string stepsTowards(int hero, int column) {
+    const int count = std::min(std::abs(column - hero), kCavePassesPerBurst);
+    return std::string(static_cast<std::size_t>(count), column < hero ? '4' : '6');
+  }
+
+  static std::string keysFor(int hero, std::optional<int> bat) {
+    if (!bat) return stepsTowards(hero, kHome);
+    if (*bat == hero + 1) return "9";
+    if (*bat + 3 == hero) return "7";
+    // A bat from the left overlapping him: one step away sets up the swing.
+    if (*bat<hero&& * bat + 3> hero) return "6";
+    if (*bat + 3 < hero) return stepsTowards(hero, *bat + 3);
+    if (*bat == kFarBat) return stepsTowards(hero, *bat - 1);
+    return "";
   }
 
   static std::optional<int> heroColumn(const ScreenImage& image) {

@@ -6,60 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/scene_endings.h"
+#include "tests/cave_story.h"
 
 namespace brimmel::testing {
 namespace {
 
-constexpr Nanos kPass = 1'000'000'000 / kCavePassesPerSecond;
 constexpr unsigned char kHero = kHeroCode;
-
-enum class CaveEnd { toGemChamber, programEnded, stillFighting };
-
-// The game as the village hands it to the cave: the old man's tune has left
-// the music player in background mode. The clock reads noon unless a test
-// sets another time.
-struct Cave : Story {
-  Cave() {
-    game.music().playMusic("mb");
-    host.setTimeOfDay({12, 0, 0, 0});
-  }
-
-  // Runs the cave with `keys` pending from the first pass on, one taken per
-  // pass, for at most `passes` passes.
-  // A bat touch ends the program at once through Esc in the closing screen,
-  // unless the test types its own Esc.
-  CaveEnd run(const std::string& keys, long long passes, bool escOnClosing = true) {
-    host.typeAt(0, keys);
-    if (escOnClosing) escOnClosingScreen(host);
-    host.setTimeLimit(passes * kPass + kPass / 2);
-    try {
-      runCave(game);
-    } catch (const ProgramEnded&) {
-      return CaveEnd::programEnded;
-    } catch (const SimulationTimeLimit&) {
-      return CaveEnd::stillFighting;
-    }
-    return CaveEnd::toGemChamber;
-  }
-
-  // The picture that stood after the pass `pass` had drawn.
-  const ScreenImage& pictureAfterPass(long long pass) const {
-    const Frame* shown = nullptr;
-    for (const Frame& frame : host.frames()) {
-      if (frame.at <= pass * kPass) shown = &frame;
-    }
-    EXPECT_NE(shown, nullptr);
-    return shown->image;
-  }
-};
-
-std::string times(int count, const std::string& key) {
-  std::string keys;
-  for (int i = 0; i < count; ++i)
-    keys += key;
-  return keys;
-}
 
 struct TimeCase {
   LocalTime time;
@@ -80,21 +32,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaveTimeOfDay,
                                            TimeCase{{1, 2, 3, 4}, 3723.04f},
                                            TimeCase{{23, 59, 59, 99}, 86399.99f}));
 
-struct DiceCase {
-  long long pass;
-  float dice;
-};
-
-class CaveDice : public ::testing::TestWithParam<DiceCase> {};
-
-TEST_P(CaveDice, FromNoon) {
+// From noon the first three passes throw 496, 463 and 82; a run stops only
+// between bursts, so the cave's dice are compared there with that sequence.
+TEST(CaveDice, FromNoon) {
   Cave cave;
-  EXPECT_EQ(cave.run("", GetParam().pass), CaveEnd::stillFighting);
-  EXPECT_EQ(cave.game.state.dice, GetParam().dice);
+  const std::vector<float> dice = cave.dice(3 * kCavePassesPerBurst);
+  ASSERT_EQ(std::vector<float>(dice.begin() + 1, dice.begin() + 4),
+            (std::vector<float>{496, 463, 82}));
+  for (int bursts = 1; bursts <= 3; ++bursts) {
+    Cave run;
+    EXPECT_EQ(run.run("", bursts * kCavePassesPerBurst), CaveEnd::stillFighting);
+    EXPECT_EQ(run.game.state.dice, dice[bursts * kCavePassesPerBurst]) << bursts << " bursts";
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CaveDice,
-                         ::testing::Values(DiceCase{1, 496}, DiceCase{2, 463}, DiceCase{3, 82}));
 
 TEST(Cave, DrawsOneRandomNumberAPassAtItsFixedRate) {
   Cave cave;
@@ -164,8 +114,8 @@ TEST(Cave, KillSoundsThreeTonesOfOneTickWhileThePassesGoOn) {
   EXPECT_EQ(tonesHeard(cave.host), (std::vector<std::uint32_t>{39, 54, 40}));
   const std::vector<ToneChange>& tones = cave.host.tones();
   ASSERT_EQ(tones.size(), 4u);
-  // Queued on the sixth pass; each lasts 33 periods.
-  EXPECT_EQ(VirtualHost::periodsIn(tones[0].at - 6 * kPass), 1);
+  // Queued on the sixth pass, in the first burst; each lasts 33 periods.
+  EXPECT_EQ(VirtualHost::periodsIn(tones[0].at - burstTime(6)), 1);
   EXPECT_EQ(VirtualHost::periodsIn(tones[1].at - tones[0].at), 33);
   EXPECT_EQ(VirtualHost::periodsIn(tones[2].at - tones[1].at), 33);
 }
@@ -181,7 +131,7 @@ TEST(Cave, BatTouchEndsInTheClosingScreenInColourSevenWithBackgroundPauses) {
   // The same three tones as a kill, on the first pass without a key.
   EXPECT_EQ(tonesHeard(cave.host), (std::vector<std::uint32_t>{39, 54, 40}));
   ASSERT_FALSE(cave.host.tones().empty());
-  EXPECT_EQ(VirtualHost::periodsIn(cave.host.tones()[0].at - 9 * kPass), 1);
+  EXPECT_EQ(VirtualHost::periodsIn(cave.host.tones()[0].at - burstTime(9)), 1);
 }
 
 struct CavePictureCase {
@@ -195,7 +145,7 @@ class CavePicture : public ::testing::TestWithParam<CavePictureCase> {};
 
 TEST_P(CavePicture, ShowsOnlyTheseGlyphs) {
   Cave cave;
-  cave.run(GetParam().keys, GetParam().afterPass + 1);
+  cave.run(GetParam().keys, GetParam().afterPass);
   const ScreenImage& picture = cave.pictureAfterPass(GetParam().afterPass);
   expectShowsOnly(picture, GetParam().shown);
 }
@@ -203,56 +153,51 @@ TEST_P(CavePicture, ShowsOnlyTheseGlyphs) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CavePicture,
     ::testing::Values(
-        CavePictureCase{"start", "", 1, {{20, 10, kHero}}},
-        CavePictureCase{"rightSwing", "9", 2, {{20, 10, kHero}, {20, 11, '+'}, {20, 12, '-'}}},
-        // The hero's cell stays blank until the next pass draws him.
-        CavePictureCase{"leftSwing", "7", 1, {{20, 8, '-'}, {20, 9, '+'}}},
-        CavePictureCase{"leftSwingFromColumn2", times(8, "4") + "7", 9, {{20, 1, '+'}}},
-        CavePictureCase{"leftSwingFromColumn1", times(9, "4") + "7", 11, {{20, 1, kHero}}},
-        CavePictureCase{"killClearsTheSword", kToColumn5 + "7", 7, {{20, 5, kHero}}},
+        CavePictureCase{"start", "", 10, {{20, 10, kHero}}},
+        CavePictureCase{"rightSwing", "9", 10, {{20, 10, kHero}, {20, 11, '+'}, {20, 12, '-'}}},
+        // The hero's cell stays blank until the next pass draws him; "8" does
+        // nothing, so the swing falls on the burst's last pass.
+        CavePictureCase{"leftSwing", times(9, "8") + "7", 10, {{20, 8, '-'}, {20, 9, '+'}}},
+        CavePictureCase{"leftSwingFromColumn2", "8" + times(8, "4") + "7", 10, {{20, 1, '+'}}},
+        CavePictureCase{"leftSwingFromColumn1", times(9, "4") + "7", 20, {{20, 1, kHero}}},
+        CavePictureCase{"killClearsTheSword", kToColumn5 + "7", 10, {{20, 5, kHero}}},
         // The step onto column 80 leaves the glyph in column 79 standing.
-        CavePictureCase{"stepOntoColumn80", times(70, "6"), 71, {{20, 79, kHero}, {20, 80, kHero}}},
+        CavePictureCase{"stepOntoColumn80", times(70, "6"), 80, {{20, 79, kHero}, {20, 80, kHero}}},
         CavePictureCase{
-            "noStepPastColumn80", times(71, "6"), 72, {{20, 79, kHero}, {20, 80, kHero}}},
+            "noStepPastColumn80", times(71, "6"), 80, {{20, 79, kHero}, {20, 80, kHero}}},
         // " +-" does not fit in column 80 and goes to the start of row 21.
         CavePictureCase{"rightSwingFromColumn80",
                         times(70, "6") + "9",
-                        72,
+                        80,
                         {{20, 80, kHero}, {21, 2, '+'}, {21, 3, '-'}}},
         // From noon, dice 3 on pass 207 shows the bat where it stands and
         // dice 7 on pass 215 moves it one column right.
         CavePictureCase{
-            "batShows", "", 208, {{20, 2, ')'}, {20, 3, '0'}, {20, 4, '('}, {20, 10, kHero}}},
+            "batShows", "", 210, {{20, 2, ')'}, {20, 3, '0'}, {20, 4, '('}, {20, 10, kHero}}},
         CavePictureCase{
-            "batStepsRight", "", 216, {{20, 3, ')'}, {20, 4, '0'}, {20, 5, '('}, {20, 10, kHero}}}),
+            "batStepsRight", "", 220, {{20, 3, ')'}, {20, 4, '0'}, {20, 5, '('}, {20, 10, kHero}}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The first two passes on which a bat from the right steps left, before any
-// pass turns it round, for the generator seeded from `seconds`.
-std::vector<long long> leftStepsBeforeATurn(float seconds) {
-  RandomGenerator generator;
-  generator.randomize(seconds);
-  std::vector<long long> steps;
-  for (long long pass = 1; steps.size() < 2 && pass < 100'000; ++pass) {
-    const float dice = std::floor(generator.randomUnit() * 900.0f) + 1;
-    if (dice == 3) break;
-    if (dice == 13 || dice == 19) steps.push_back(pass);
-  }
-  return steps;
-}
 
 TEST(Cave, BatFromTheRightStopsInColumn1) {
   Cave cave;
   cave.host.setTimeOfDay({12, 0, 0, 25});
-  const std::vector<long long> steps = leftStepsBeforeATurn(timeOfDay(cave.console));
-  ASSERT_EQ(steps.size(), 2u) << "this clock gives no two left steps in a row";
-  // A bat from the right in column 2, as after a long walk.
+  // A bat from the right in column 2, as after a long walk: its first two
+  // left steps, and no turn before the end of the second one's burst.
+  const std::vector<float> dice = cave.dice(100'000);
+  const auto first = firstPassWith(dice, {13, 19, 3}, 1);
+  ASSERT_TRUE(first && dice[*first] != 3);
+  const auto second = firstPassWith(dice, {13, 19, 3}, *first + 1);
+  ASSERT_TRUE(second && dice[*second] != 3);
+  const auto turn = firstPassWith(dice, {3}, *second);
+  ASSERT_TRUE(!turn || *turn > burstEnd(*second)) << "this clock turns the bat too soon";
+  // The next pass of the burst draws the hero again.
+  ASSERT_NE(*second, burstEnd(*second));
   cave.game.state.batState = 2;
-  EXPECT_EQ(cave.run("", steps[1]), CaveEnd::stillFighting);
+  EXPECT_EQ(cave.run("", *second), CaveEnd::stillFighting);
   EXPECT_EQ(cave.game.state.batCol, 1);
   EXPECT_EQ(cave.game.state.batState, 2);
-  EXPECT_TRUE(
-      showsOnly(cave.pictureAfterPass(steps[1]), {{20, 1, ')'}, {20, 2, '0'}, {20, 3, '('}}));
+  EXPECT_TRUE(showsOnly(cave.pictureAfterPass(burstEnd(*second)),
+                        {{20, 1, ')'}, {20, 2, '0'}, {20, 3, '('}, {20, 10, kHero}}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ expect() {
   local status=$1 stream=$2 first=$3
   shift 3
   rm -f "$work/sound.raw"
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
+  DISPLAY= WAYLAND_DISPLAY= SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" \
     timeout 10 "$brimmel" "$@" </dev/null >"$work/out" 2>"$work/err"
   local got=$? other=out
   [[ $stream == out ]] && other=err
@@ -57,7 +57,10 @@ expect 2 err "brimmel: unexpected argument 'play'$try" --window play
 expect 2 err "brimmel: unexpected argument '--mute'$try" -- --mute
 # Good options start the game, which without a terminal says so and ends
 # with status 1 before it opens the sound.
-expect 1 err "$("$brimmel" --terminal </dev/null 2>&1 >/dev/null | head -n 1)" --terminal --mute --volume=30
+refusal=$("$brimmel" --terminal </dev/null 2>&1 >/dev/null | head -n 1)
+expect 1 err "$refusal" --terminal --mute --volume=30
+# Without a terminal and without a display to open a window on, the same.
+expect 1 err "$refusal" --mute
 
 [[ $failures == 0 ]] || exit 1
 echo "all command lines behave"

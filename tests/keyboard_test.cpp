@@ -165,6 +165,36 @@ TEST_F(KeyboardTest, LongLineWrapsAndScrollsTheEcho) {
   EXPECT_EQ(screen().cursorRow(), 24);
 }
 
+// A line of 90 characters from row 5 fills row 5 and twelve cells of row 6.
+// Enter ends it from the row the cursor stands on, even when that is not
+// the line's last row.
+struct WrappedEnterCase {
+  const char* name;
+  KeyPress beforeEnter;
+  int rowAfter;
+};
+
+class WrappedLineEnter : public KeyboardTest,
+                         public ::testing::WithParamInterface<WrappedEnterCase> {};
+
+TEST_P(WrappedLineEnter, EndsTheLineFromTheCursorsRow) {
+  screen().moveCursor(5, 1);
+  vc.host.type(std::string(90, 'x'));
+  vc.host.press(GetParam().beforeEnter);
+  vc.host.type("\r");
+  EXPECT_EQ(keyboard().readLine(), std::string(90, 'x'));
+  EXPECT_EQ(row(5), "? " + std::string(78, 'x'));
+  EXPECT_EQ(row(6), std::string(12, 'x'));
+  EXPECT_EQ(screen().cursorRow(), GetParam().rowAfter);
+  EXPECT_EQ(screen().cursorColumn(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, WrappedLineEnter,
+    ::testing::Values(WrappedEnterCase{"OnTheFirstRow", scanKey(ScanCode::home), 6},
+                      WrappedEnterCase{"OnTheLastRow", scanKey(ScanCode::end), 7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Row 25 never scrolls: a line begun there keeps its first part on row 25
 // and continues in the print area, which its first wrap scrolled once.
 TEST_F(KeyboardTest, LineOnRow25KeepsItsStartThereThroughEdits) {

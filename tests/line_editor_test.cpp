@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"RightAtEndTypesSpace", typed("ab") + std::vector{kRight}, "ab ", 3},
         EditCase{"Code28AtEndTypesSpace", typed("ab") + std::vector{characterKey(28)}, "ab ", 3},
         EditCase{"HomeAndEnd", typed("abc") + std::vector{kHome, kRight, kEnd}, "abc", 3},
-        EditCase{"Code11And14", typed("abc") + std::vector{characterKey(11)}, "abc", 0},
+        EditCase{"Code11GoesHome", typed("abc") + std::vector{characterKey(11)}, "abc", 0},
+        EditCase{"Code14GoesToTheEnd", typed("abc") + std::vector{kHome, characterKey(14)}, "abc",
+                 3},
         EditCase{"CtrlLeftToWordStart", typed("one two") + std::vector{kCtrlLeft}, "one two", 4},
         EditCase{"CtrlLeftTwice", typed("one, two") + std::vector{kCtrlLeft, characterKey(2)},
                  "one, two", 0},
@@ -110,13 +112,49 @@ TEST(LineEditor, ResultsOfKeys) {
   EXPECT_EQ(editor.apply(kF1), LineEditor::Result::ignored);
 }
 
-TEST(LineEditor, EnterLeavesInsertMode) {
+struct InsertFlagCase {
+  const char* name;
+  KeyPress key;
+  bool insertAfter;
+};
+
+class InsertFlag : public ::testing::TestWithParam<InsertFlagCase> {};
+
+// Each key given in the middle of a line typed in insert mode.
+TEST_P(InsertFlag, IsClearedOnlyByTheKeysThatLeaveInsertMode) {
   LineEditor editor;
+  editor.type("abc");
+  editor.apply(kLeft);
   editor.apply(kIns);
   ASSERT_TRUE(editor.insertMode());
-  editor.apply(characterKey(13));
-  EXPECT_FALSE(editor.insertMode());
+  editor.apply(GetParam().key);
+  EXPECT_EQ(editor.insertMode(), GetParam().insertAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, InsertFlag,
+    ::testing::Values(
+        InsertFlagCase{"Enter", characterKey(13), false}, InsertFlagCase{"LeftArrow", kLeft, false},
+        InsertFlagCase{"Code29", characterKey(29), false},
+        InsertFlagCase{"RightArrow", kRight, false},
+        InsertFlagCase{"Code28", characterKey(28), false}, InsertFlagCase{"Home", kHome, false},
+        InsertFlagCase{"Code11", characterKey(11), false}, InsertFlagCase{"End", kEnd, false},
+        InsertFlagCase{"Code14", characterKey(14), false},
+        InsertFlagCase{"CtrlLeft", kCtrlLeft, false},
+        InsertFlagCase{"Code2", characterKey(2), false},
+        InsertFlagCase{"CtrlRight", kCtrlRight, false},
+        InsertFlagCase{"Code6", characterKey(6), false}, InsertFlagCase{"CtrlEnd", kCtrlEnd, false},
+        InsertFlagCase{"Code5", characterKey(5), false}, InsertFlagCase{"Esc", kEsc, false},
+        InsertFlagCase{"Code21", characterKey(21), false},
+        InsertFlagCase{"CtrlC", characterKey(3), false},
+        InsertFlagCase{"Code10", characterKey(10), false},
+        InsertFlagCase{"Backspace", kBackspace, true}, InsertFlagCase{"Del", kDel, true},
+        InsertFlagCase{"Tab", kTab, true}, InsertFlagCase{"Typed", characterKey('x'), true},
+        InsertFlagCase{"F1", kF1, true}, InsertFlagCase{"Code20", characterKey(20), true},
+        InsertFlagCase{"UpArrowBeeps", kUp, true},
+        InsertFlagCase{"Code7Beeps", characterKey(7), true},
+        InsertFlagCase{"InsSwitchesBack", kIns, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineEditor, StopsAt255WithBeep) {
   LineEditor editor;

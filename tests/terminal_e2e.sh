@@ -8,8 +8,8 @@ set -u
 brimmel=$(realpath "$1")
 . "$(dirname "$0")/tmux_lib.sh"
 
-# --- Not a terminal: one line on stderr, status 1, at once.
-"$brimmel" </dev/null >"$work/out" 2>"$work/err"
+# --- Not a terminal and no display: one line on stderr, status 1, at once.
+env -u DISPLAY -u WAYLAND_DISPLAY "$brimmel" </dev/null >"$work/out" 2>"$work/err"
 status=$?
 [[ $status == 1 ]] || fail "without a terminal the status is $status, not 1"
 [[ $(wc -l <"$work/err") == 1 ]] || fail "without a terminal stderr holds: $(cat "$work/err")"

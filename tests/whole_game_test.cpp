@@ -35,6 +35,9 @@ bool farewell(const ScreenImage& image) {
   return rowTrimmed(image, 1) ==
          "The brave warrior walks off into the sunset, seeking the next great";
 }
+bool gemLifted(const ScreenImage& image) {
+  return showsOnly(image, {{19, 21, kGemCode}, {20, 20, kHeroCode}});
+}
 bool closingFigure(const ScreenImage& image) {
   return showsAt(image, 3, 26, "\xB2\xB2\xB2\xB2\xB2\xB2");
 }
@@ -161,6 +164,16 @@ TEST_F(WinningGame, FirstWalkFrameStandsWhileTheCavesLastTonesSound) {
   ASSERT_LT(lastCry + 1, tones.size());
   // The next picture comes in the cry's last period.
   EXPECT_EQ(VirtualHost::periodsIn(tones[lastCry + 1].at - frames[*walk + 1].at), 1);
+}
+
+// The game starts the flash's colour at 1, so that the gem shows in each
+// colour from 1 to 11, once.
+TEST_F(WinningGame, GemFlashesInColoursOneToEleven) {
+  std::vector<int> colours;
+  for (const Frame& frame : vc.host.frames()) {
+    if (gemLifted(frame.image)) colours.push_back(foregroundOf(frame.image.at(19, 21).attribute));
+  }
+  EXPECT_EQ(colours, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST_F(WinningGame, EverythingFromTheVoiceToTheEndIsInColourEleven) {

@@ -27,7 +27,8 @@ SdlSound::SdlSound(Clock& clock, bool mute, int volume) : clock_(clock), rendere
 
   const ScopedQuietStderr quiet;
   const ScopedBlockedSignals blocked;
-  if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
+  // Only the audio part of SDL: a window may be using its video part.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   sdlStarted_ = true;
 
   SDL_AudioSpec wanted{};
@@ -47,12 +48,16 @@ SdlSound::SdlSound(Clock& clock, bool mute, int volume) : clock_(clock), rendere
 SdlSound::~SdlSound() {
   const ScopedQuietStderr quiet;
   if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (sdlStarted_) SDL_Quit();
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSound::setTone(Nanos at, std::uint32_t frequency) {
   // Without a device nobody would drain the ring.
   if (device_ != 0) renderer_.post(ToneChange{.at = at, .frequency = frequency});
+}
+
+void SdlSound::silence() {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
 }
 
 void SdlSound::ring() {

@@ -34,6 +34,10 @@ class SdlSound final : public ToneGenerator, public Bell {
   void setTone(Nanos at, std::uint32_t frequency) override;
   void ring() override;
 
+  // Any thread: the device sounds nothing from now on, at once. For an end
+  // that cannot wait for the other threads to stop.
+  void silence();
+
   // Whether a device is open; without one the sound is silent.
   bool audible() const { return device_ != 0; }
 

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/display.h"
+#include "host/key_sink.h"
+#include "host/launch_options.h"
+#include "host/window/text_mode_picture.h"
+#include "host/window/window_keys.h"
+#include "host/window/window_renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace brimmel {
+
+// The screen and keyboard in a window of their own, drawn with SDL2 video
+// as the PC's text mode showed them. A thread of its own owns the window: it
+// waits for SDL's events, hands every key to the key sink and draws only
+// when something changed (a new picture, a blink or cursor phase, the
+// window), at most once a 70 Hz frame. The game thread only leaves pictures
+// for it and wakes it.
+class WindowHost final : public Display {
+ public:
+  // Opens the window ("The Saga Of Brimmel") as `options` say; where no
+  // window can be opened, says why on stderr and ends the process with
+  // status 1. `closedDuringGame` is called on the window thread when the
+  // player closes the window before the program has ended.
+  WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // A blank screen with the cursor at the top left.
+  ScreenImage startImage() override { return ScreenImage{}; }
+  void show(const ScreenImage& image) override;
+
+  // From now on keys go to `sink`.
+  void start(KeySink& sink);
+  // No key reaches the sink once this has returned.
+  void stopKeys();
+
+  // The program has ended: the last picture stays, with the cursor shown
+  // again, and the title says so. Returns once a key goes down or the
+  // window is closed, with the window gone.
+  void waitUntilDismissed();
+
+  // What the window shows, read back from its renderer once every picture
+  // handed over has been drawn: 0xRRGGBB in the window's size in pixels.
+  std::vector<std::uint32_t> readBack(int& width, int& height);
+
+ private:
+  using SteadyTime = std::chrono::steady_clock::time_point;
+
+  // Window thread.
+  void run(std::promise<std::string>& opened);
+  std::string open();
+  void close();
+  int waitTimeoutMs(SteadyTime now);
+  void handle(const std::vector<SDL_Event>& events);
+  void handleKey(const WindowKeyDown& down);
+  void closedByPlayer();
+  void draw(SteadyTime now, bool evenBeforeTheFrame);
+  void serveReadBack();
+  void toggleFullscreen();
+  void savePicture() const;
+
+  void wake();
+  void finish();
+
+  const LaunchOptions options_;
+  const std::function<void()> closedDuringGame_;
+  std::uint32_t wakeEvent_ = 0;  // set before the constructor returns
+  std::thread thread_;
+
+  std::mutex sinkMutex_;  // held while a key is delivered
+  KeySink* sink_ = nullptr;
+
+  mutable std::mutex mutex_;  // guards the members up to changed_
+  ScreenImage latest_;
+  bool fresh_ = false;        // latest_ has not been drawn yet
+  bool wakePending_ = false;  // a wake event is on its way to the window thread
+  bool ended_ = false;
+  bool dismissed_ = false;  // a key went down after the end, or the window closed
+  bool closed_ = false;
+  bool stopping_ = false;
+  bool readBackWanted_ = false;
+  std::vector<std::uint32_t> readBackPixels_;
+  int readBackWidth_ = 0;
+  int readBackHeight_ = 0;
+  std::condition_variable changed_;
+
+  // Window thread only.
+  SDL_Window* window_ = nullptr;
+  std::optional<WindowRenderer> renderer_;
+  Scaling scaling_ = Scaling::aspect;
+  SteadyTime opened_{};
+  SteadyTime lastDraw_{};
+  bool drawnAny_ = false;
+  bool windowChanged_ = true;
+  bool titleEnded_ = false;
+  ScreenImage shown_;
+  BlinkPhases shownPhases_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace brimmel

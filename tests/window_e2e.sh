@@ -1,0 +1,156 @@
+#!/bin/bash
+# Plays the built game in its window on a virtual X display (Xvfb), with
+# keys sent through XTEST (xdotool) as a player would: the window opens by
+# itself when there is no terminal, Shift alone leaves the title screen for
+# the village, Esc and Esc end the program, the title says so, a key closes
+# the window and the status is 0; closing the window after the end does the
+# same, and closing it during the game ends the program at once. The
+# pictures are taken with F12 and read back into text by picture_text; the
+# window is closed by close_window, as a window manager would.
+# Usage: window_e2e.sh path/to/brimmel path/to/picture_text path/to/close_window
+set -u
+
+brimmel=$(realpath "$1")
+picture_text=$(realpath "$2")
+close_window=$(realpath "$3")
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -s $work/screen ]] && { echo "--- last picture:" >&2; cat "$work/screen" >&2; }
+  exit 1
+}
+
+# --- A display of our own, on whichever number is free.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+# The X, GL and D-Bus libraries behind a real window keep memory to the end,
+# some of it in modules already unloaded when a leak check runs; the window
+# host's own leaks are checked on SDL's dummy driver (window_host_tests).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# start_game: no terminal, a display: the window opens.
+start_game() {
+  (cd "$work" && exec "$brimmel" </dev/null >"$work/out" 2>"$work/err") &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
+  [[ -n $window ]] || fail "no window appeared"
+  # No window manager here: the keyboard follows the pointer.
+  xdotool mousemove --window "$window" 100 100
+}
+
+# expect_gone_with_status_0 WHAT: the program ends within 10 s of WHAT,
+# with status 0 and nothing on stderr.
+expect_gone_with_status_0() {
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the program"
+  wait "$game_pid"
+  local status=$?
+  game_pid=
+  [[ $status == 0 ]] || fail "after $1 the status is $status, not 0 ($(cat "$work/err"))"
+  [[ -s $work/err ]] && fail "after $1 the program wrote on stderr: $(cat "$work/err")"
+}
+
+# The picture now, read back from a fresh F12 PNG, into $work/screen.
+take_picture() {
+  rm -f "$work"/brimmel-*.png
+  xdotool key F12
+  for _ in $(seq 50); do
+    picture=$(ls "$work"/brimmel-*.png 2>/dev/null | head -n1)
+    if [[ -n $picture ]] && "$picture_text" "$picture" >"$work/screen" 2>/dev/null; then
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "F12 saved no picture"
+}
+
+# expect_screen TEXT [SECONDS]: waits until the picture holds TEXT; the
+# default is long enough for a logo cycle in a sanitizer build on a busy
+# machine, and a passing wait ends at once.
+expect_screen() {
+  local deadline=$((SECONDS + ${2:-40}))
+  while ((SECONDS < deadline)); do
+    take_picture
+    grep -qF -- "$1" "$work/screen" && return 0
+    sleep 0.2
+  done
+  fail "the window never showed \"$1\""
+}
+
+expect_title() {
+  for _ in $(seq 100); do
+    [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "the window's title is \"$(xdotool getwindowname "$window")\", not \"$1\""
+}
+
+# --- A whole short game: the logo, the title, the village and the way out.
+start_game
+expect_screen "D"
+xdotool key x  # a key during the logo: the title follows the logo's cycle
+expect_screen "The Saga Of Brimmel"
+sleep 0.5
+grep -qF "The Saga Of Brimmel" "$work/screen" || fail "the title screen did not wait for a key"
+
+# Shift alone is a key going down: the title ends, and nothing is pending.
+xdotool key Shift_L
+expect_screen "☺"
+grep -qF "The Saga Of Brimmel" "$work/screen" && fail "Shift alone did not leave the title"
+
+xdotool key Escape  # the village's way out, to the closing screen
+expect_screen "▓▓"
+xdotool key Escape  # the closing screen's way out: the program ends
+expect_title "The Saga Of Brimmel (ended)"
+# The last picture stays until a key closes the window.
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key was pressed"
+xdotool search --name '^The Saga Of Brimmel \(ended\)$' >/dev/null || fail "the window is gone"
+grep -qF "▓▓" "$work/screen" || fail "the last picture did not stay"
+xdotool key space
+expect_gone_with_status_0 "a key after the end"
+
+# --- After the end, closing the window closes it just as a key does.
+start_game
+xdotool key x
+expect_screen "The Saga Of Brimmel"
+xdotool key Shift_L
+expect_screen "☺"
+xdotool key Escape
+expect_screen "▓▓"
+xdotool key Escape
+expect_title "The Saga Of Brimmel (ended)"
+"$close_window" "$window"
+expect_gone_with_status_0 "closing the window after the end"
+
+# --- Closing the window during the game ends the program at once, even
+# while the logo's tune plays.
+start_game
+expect_screen "D"
+"$close_window" "$window"
+expect_gone_with_status_0 "closing the window during the game"
+echo "window_e2e: passed"
