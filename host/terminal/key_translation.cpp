@@ -8,6 +8,7 @@
 #include <cctype>
 #include <optional>
 
+#include "host/scan_code_rows.h"
 #include "host/terminal/cp437.h"
 
 namespace brimmel {
@@ -38,26 +39,6 @@ constexpr std::array<ModifiedKey, 11> kModifiedKeys = {{
     {"kUP3", "\x1b[1;3A", ScanCode::altUp},
     {"kDN3", "\x1b[1;3B", ScanCode::altDown},
 }};
-
-// Alt with 'a' to 'z'.
-constexpr std::array<ScanCode, 26> kAltLetters = {
-    ScanCode::altA, ScanCode::altB, ScanCode::altC, ScanCode::altD, ScanCode::altE, ScanCode::altF,
-    ScanCode::altG, ScanCode::altH, ScanCode::altI, ScanCode::altJ, ScanCode::altK, ScanCode::altL,
-    ScanCode::altM, ScanCode::altN, ScanCode::altO, ScanCode::altP, ScanCode::altQ, ScanCode::altR,
-    ScanCode::altS, ScanCode::altT, ScanCode::altU, ScanCode::altV, ScanCode::altW, ScanCode::altX,
-    ScanCode::altY, ScanCode::altZ,
-};
-
-// Alt with '0' to '9'.
-constexpr std::array<ScanCode, 10> kAltDigits = {
-    ScanCode::alt0, ScanCode::alt1, ScanCode::alt2, ScanCode::alt3, ScanCode::alt4,
-    ScanCode::alt5, ScanCode::alt6, ScanCode::alt7, ScanCode::alt8, ScanCode::alt9,
-};
-
-// The key `offset` places after `first` in a row of keys numbered in turn.
-constexpr ScanCode after(ScanCode first, int offset) {
-  return static_cast<ScanCode>(static_cast<int>(first) + offset);
-}
 
 std::optional<ScanCode> cursesKeyScanCode(int keyCode) {
   // Shifted navigation keys give the same codes as plain ones on the PC.
@@ -122,8 +103,8 @@ std::optional<ScanCode> functionKeyScanCode(int number) {
   }};
   for (const Group& group : kGroups) {
     const int offset = number - group.firstNumber;
-    if (offset >= 0 && offset < 10) return after(group.f1, offset);
-    if (offset == 10 || offset == 11) return after(group.f11, offset - 10);
+    if (offset >= 0 && offset < 10) return scanCodeAfter(group.f1, offset);
+    if (offset == 10 || offset == 11) return scanCodeAfter(group.f11, offset - 10);
   }
   return std::nullopt;
 }
@@ -164,9 +145,10 @@ TerminalKey KeyTranslator::fromKeyCode(int keyCode) const {
   }
   if (keyCode > kAltKeyBase && keyCode < kAltKeyBase + 128) {
     const char c = static_cast<char>(keyCode - kAltKeyBase);
-    if (std::isdigit(static_cast<unsigned char>(c))) return scan(kAltDigits[c - '0']);
+    if (std::isdigit(static_cast<unsigned char>(c))) return scan(altDigitScanCode(c));
     if (std::isalpha(static_cast<unsigned char>(c))) {
-      return scan(kAltLetters[std::tolower(static_cast<unsigned char>(c)) - 'a']);
+      return scan(
+          altLetterScanCode(static_cast<char>(std::tolower(static_cast<unsigned char>(c)))));
     }
   }
   if (const auto runtime = runtimeKeys_.find(keyCode); runtime != runtimeKeys_.end()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "host/scan_code_rows.h"
 #include "host/terminal/cp437.h"
 #include "host/terminal/utf8_decoder.h"
 
@@ -100,27 +101,6 @@ constexpr std::array<NavigationKey, 20> kNavigationKeys = {
     onKeypad(kDelete, SDL_SCANCODE_KP_PERIOD),
 };
 
-// Alt with the letter keys A to Z, by position: each gives its key's scan
-// code and no character.
-constexpr std::array<ScanCode, 26> kAltLetters = {
-    ScanCode::altA, ScanCode::altB, ScanCode::altC, ScanCode::altD, ScanCode::altE, ScanCode::altF,
-    ScanCode::altG, ScanCode::altH, ScanCode::altI, ScanCode::altJ, ScanCode::altK, ScanCode::altL,
-    ScanCode::altM, ScanCode::altN, ScanCode::altO, ScanCode::altP, ScanCode::altQ, ScanCode::altR,
-    ScanCode::altS, ScanCode::altT, ScanCode::altU, ScanCode::altV, ScanCode::altW, ScanCode::altX,
-    ScanCode::altY, ScanCode::altZ,
-};
-
-// Alt with the top row's 1 to 9 and then 0, in SDL's order.
-constexpr std::array<ScanCode, 10> kAltDigits = {
-    ScanCode::alt1, ScanCode::alt2, ScanCode::alt3, ScanCode::alt4, ScanCode::alt5,
-    ScanCode::alt6, ScanCode::alt7, ScanCode::alt8, ScanCode::alt9, ScanCode::alt0,
-};
-
-// The key `offset` places after `first` in a row of keys numbered in turn.
-constexpr ScanCode after(ScanCode first, int offset) {
-  return static_cast<ScanCode>(static_cast<int>(first) + offset);
-}
-
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kTab = 9;
 constexpr std::uint8_t kLineFeed = 10;  // Ctrl+Enter
@@ -162,16 +142,18 @@ std::optional<WindowKey> functionKey(SDL_Scancode scancode, bool shift, bool ctr
                          : ctrl  ? ScanCode::ctrlF1
                          : shift ? ScanCode::shiftF1
                                  : ScanCode::f1;
-  return scan(after(first, scancode - SDL_SCANCODE_F1));
+  return scan(scanCodeAfter(first, scancode - SDL_SCANCODE_F1));
 }
 
 // Alt with a letter, a digit, minus or equals: a key without a character.
 WindowKey altKey(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    return scan(kAltLetters[scancode - SDL_SCANCODE_A]);
+    return scan(altLetterScanCode(static_cast<char>('a' + (scancode - SDL_SCANCODE_A))));
   }
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    return scan(kAltDigits[scancode - SDL_SCANCODE_1]);
+    // SDL numbers the top row 1 to 9, then 0.
+    const int place = scancode - SDL_SCANCODE_1;
+    return scan(altDigitScanCode(place == 9 ? '0' : static_cast<char>('1' + place)));
   }
   switch (scancode) {
     case SDL_SCANCODE_MINUS:
