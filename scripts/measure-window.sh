@@ -10,24 +10,8 @@ set -u
 brimmel=$(realpath "${1:-build/brimmel}")
 seconds=${2:-10}
 ticks=$(getconf CLK_TCK)
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/../tests/xvfb_lib.sh"
+start_xvfb 1920x1080 || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
 # The sound is rendered in real time as with a device, into nothing.
 cd "$work" || exit 1

@@ -18,15 +18,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_lib.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -35,15 +27,7 @@ fail() {
 }
 
 # --- A display of our own, on whichever number is free.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_xvfb 1280x1024 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # The X, GL and D-Bus libraries behind a real window keep memory to the end,
 # some of it in modules already unloaded when a leak check runs; the window
 # host's own leaks are checked on SDL's dummy driver (window_host_tests).

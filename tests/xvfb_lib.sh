@@ -1,0 +1,29 @@
+# A virtual X display of our own for the window's scripts, on whichever
+# number is free, and a way out that takes down the game and the display.
+# Sourcing it sets work (a folder removed at the end), xvfb_pid and
+# game_pid (the scripts set it), and traps EXIT.
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_xvfb WIDTHxHEIGHT: starts the display and exports DISPLAY for it;
+# fails (status 1) when Xvfb does not start within 10 s, its log in
+# $work/xvfb.log.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || return 1
+  export DISPLAY=":$(head -n1 "$work/display")"
+  unset WAYLAND_DISPLAY
+}
