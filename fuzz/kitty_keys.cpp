@@ -7,12 +7,13 @@
 // Every key is either a character code with no scan code or code 0 with a
 // scan code; what is no key carries no code; and the keys do not depend on
 // how the bytes were split between reads.
+#include "host/terminal/kitty_keys.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "host/terminal/kitty_keys.h"
 
 namespace {
 

@@ -253,47 +253,46 @@ TEST_P(EarlyEndings, NeverUseTheBottomRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EarlyEndings,
-    ::testing::Values(
-        EarlyEnding{"escInTheVillage",
-                    [](VirtualHost& host) {
-                      host.typeAt(0, "x");
-                      typeWhenShown(host, isTitle, kEsc);
-                    },
-                    closingFigure},
-        EarlyEnding{"refusal",
-                    [](VirtualHost& host) {
-                      host.typeAt(0, "x");
-                      typeWhenShown(host, isTitle, " ");
-                      typeWhenShown(host, questionAsked, "y\r");
-                    },
-                    questionAsked},
-        // Down to the old man's row, one step left, and the right swing's
-        // tip lands on him.
-        EarlyEnding{"murder",
-                    [](VirtualHost& host) {
-                      host.typeAt(0, "x");
-                      typeWhenShown(host, isTitle, "249");
-                    },
-                    // The murder text, written before the murder tune.
-                    [](const ScreenImage& image) {
-                      return showsAt(image, 1, 1, "For murdering an old defensless");
-                    }},
-        // The hero waits in the cave until the first bat reaches him.
-        EarlyEnding{"batTouch",
-                    [](VirtualHost& host) {
-                      host.typeAt(0, "x");
-                      typeWhenShown(host, isTitle, " ");
-                      typeWhenShown(host, questionAsked, "n\r");
-                    },
-                    caveBegins},
-        EarlyEnding{"wrongAnswer",
-                    [](VirtualHost& host) {
-                      scriptThroughTheCave(host);
-                      typeWhenShown(host, firstRiddle(), "d\r");
-                      typeWhenShown(host, secondRiddle(), "c\r");
-                      typeWhenShown(host, thirdRiddle(), "a\r");
-                    },
-                    wrongAnswer()}),
+    ::testing::Values(EarlyEnding{"escInTheVillage",
+                                  [](VirtualHost& host) {
+                                    host.typeAt(0, "x");
+                                    typeWhenShown(host, isTitle, kEsc);
+                                  },
+                                  closingFigure},
+                      EarlyEnding{"refusal",
+                                  [](VirtualHost& host) {
+                                    host.typeAt(0, "x");
+                                    typeWhenShown(host, isTitle, " ");
+                                    typeWhenShown(host, questionAsked, "y\r");
+                                  },
+                                  questionAsked},
+                      // Down to the old man's row, one step left, and the right swing's
+                      // tip lands on him.
+                      EarlyEnding{"murder",
+                                  [](VirtualHost& host) {
+                                    host.typeAt(0, "x");
+                                    typeWhenShown(host, isTitle, "249");
+                                  },
+                                  // The murder text, written before the murder tune.
+                                  [](const ScreenImage& image) {
+                                    return showsAt(image, 1, 1, "For murdering an old defensless");
+                                  }},
+                      // The hero waits in the cave until the first bat reaches him.
+                      EarlyEnding{"batTouch",
+                                  [](VirtualHost& host) {
+                                    host.typeAt(0, "x");
+                                    typeWhenShown(host, isTitle, " ");
+                                    typeWhenShown(host, questionAsked, "n\r");
+                                  },
+                                  caveBegins},
+                      EarlyEnding{"wrongAnswer",
+                                  [](VirtualHost& host) {
+                                    scriptThroughTheCave(host);
+                                    typeWhenShown(host, firstRiddle(), "d\r");
+                                    typeWhenShown(host, secondRiddle(), "c\r");
+                                    typeWhenShown(host, thirdRiddle(), "a\r");
+                                  },
+                                  wrongAnswer()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The title's key is the first the village reads; a second key typed
