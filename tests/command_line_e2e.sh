@@ -61,6 +61,9 @@ refusal=$("$brimmel" --terminal </dev/null 2>&1 >/dev/null | head -n 1)
 expect 1 err "$refusal" --terminal --mute --volume=30
 # Without a terminal and without a display to open a window on, the same.
 expect 1 err "$refusal" --mute
+# A window asked for without a display refuses in one line too, instead of
+# playing on unseen in a window that nothing shows.
+expect 1 err "brimmel: cannot open a window: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" --window --mute
 
 [[ $failures == 0 ]] || exit 1
 echo "all command lines behave"

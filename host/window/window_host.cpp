@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "host/front_end_choice.h"
 #include "host/window/blink_timing.h"
 #include "host/window/picture_layout.h"
 #include "host/window/png_file.h"
@@ -158,6 +160,11 @@ void WindowHost::run(std::promise<std::string>& opened) {
 }
 
 std::string WindowHost::open() {
+  // Without a display SDL falls back to a driver that shows nothing, and the
+  // game would play on unseen. A driver asked for by name is taken as it is.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !surroundingsOfThisProcess().displayReachable) {
+    return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  }
   // SDL would otherwise take SIGINT and SIGTERM for itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A text screen that waits for a key is no reason to keep the screen lit.
