@@ -64,6 +64,13 @@ expect 1 err "$refusal" --mute
 # A window asked for without a display refuses in one line too, instead of
 # playing on unseen in a window that nothing shows.
 expect 1 err "brimmel: cannot open a window: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" --window --mute
+# A display named but not there: the same, whatever SDL says on the way.
+DISPLAY=:999 timeout 10 "$brimmel" --window --mute </dev/null >/dev/null 2>"$work/err"
+status=$?
+if [[ $status != 1 ]] || ! grep -qxF "brimmel: cannot open a window: the display could not be opened" "$work/err"; then
+  echo "FAIL: brimmel --window on a display that is not there: status $status, '$(cat "$work/err")'"
+  failures=$((failures + 1))
+fi
 
 [[ $failures == 0 ]] || exit 1
 echo "all command lines behave"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 #include "host/front_end_choice.h"
 #include "host/window/blink_timing.h"
@@ -162,7 +163,8 @@ void WindowHost::run(std::promise<std::string>& opened) {
 std::string WindowHost::open() {
   // Without a display SDL falls back to a driver that shows nothing, and the
   // game would play on unseen. A driver asked for by name is taken as it is.
-  if (std::getenv("SDL_VIDEODRIVER") == nullptr && !surroundingsOfThisProcess().displayReachable) {
+  const bool driverAskedFor = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverAskedFor && !surroundingsOfThisProcess().displayReachable) {
     return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   }
   // SDL would otherwise take SIGINT and SIGTERM for itself.
@@ -170,6 +172,10 @@ std::string WindowHost::open() {
   // A text screen that waits for a key is no reason to keep the screen lit.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (!driverAskedFor && (driver == "offscreen" || driver == "dummy")) {
+    return "the display could not be opened";
+  }
   wakeEvent_ = SDL_RegisterEvents(1);
   if (wakeEvent_ == static_cast<std::uint32_t>(-1)) return "no user events left";
 
