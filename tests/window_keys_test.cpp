@@ -102,6 +102,13 @@ TEST(WindowKeyTranslation, GivesEachKeyAsThePcKeyboardDoes) {
       {"Shift+F11", key(SDL_SCANCODE_F11, SDLK_F11, KMOD_LSHIFT), only(Kind::cycleScaling)},
       {"F12", key(SDL_SCANCODE_F12, SDLK_F12), only(Kind::savePicture)},
       {"Ctrl+F12", key(SDL_SCANCODE_F12, SDLK_F12, KMOD_LCTRL), only(Kind::savePicture)},
+      // Held down, the window's own keys act once.
+      {"F12 held", WindowKeyDown{SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, true, ""},
+       only(Kind::none)},
+      {"F11 held", WindowKeyDown{SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE, true, ""},
+       only(Kind::none)},
+      {"Alt+Enter held", WindowKeyDown{SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT, true, ""},
+       only(Kind::none)},
       // A key the PC lacks still goes down.
       {"Menu", key(SDL_SCANCODE_APPLICATION, SDLK_APPLICATION), only(Kind::keyDownOnly)},
   };

@@ -236,17 +236,21 @@ WindowKey translateWindowKey(const WindowKeyDown& down) {
   // AltGr comes as the mode key: it types characters and is no Alt.
   const bool alt = (down.modifiers & KMOD_ALT) != 0 && (down.modifiers & KMOD_MODE) == 0;
 
+  // The window's own keys act once a press: held down, they would flip full
+  // screen to and fro or write a picture at every repeat.
+  const auto windowsOwn = [&down](WindowKey::Kind kind) {
+    return down.repeat ? WindowKey{} : WindowKey{kind, {}};
+  };
   switch (down.scancode) {
     case SDL_SCANCODE_F11:
-      return WindowKey{shift ? WindowKey::Kind::cycleScaling : WindowKey::Kind::toggleFullscreen,
-                       {}};
+      return windowsOwn(shift ? WindowKey::Kind::cycleScaling : WindowKey::Kind::toggleFullscreen);
     case SDL_SCANCODE_F12:
-      return WindowKey{WindowKey::Kind::savePicture, {}};
+      return windowsOwn(WindowKey::Kind::savePicture);
     case SDL_SCANCODE_PAUSE:
       return WindowKey{WindowKey::Kind::breakKey, {}};
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      if (alt) return WindowKey{WindowKey::Kind::toggleFullscreen, {}};
+      if (alt) return windowsOwn(WindowKey::Kind::toggleFullscreen);
       break;
     default:
       break;
