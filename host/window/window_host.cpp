@@ -110,6 +110,8 @@ void WindowHost::waitUntilDismissed() {
 }
 
 std::vector<std::uint32_t> WindowHost::readBack(int& width, int& height) {
+  // Once the window thread is gone nobody would answer.
+  if (!thread_.joinable()) return {};
   std::unique_lock lock(mutex_);
   readBackWanted_ = true;
   lock.unlock();
@@ -206,7 +208,11 @@ void WindowHost::close() {
 }
 
 int WindowHost::waitTimeoutMs(SteadyTime now) {
-  bool drawWanted = windowChanged_;
+  const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
+  const bool blinks = blinkMatters(shown_);
+  // A phase change that came within a frame of the last draw was put off by
+  // it, and is still owed.
+  bool drawWanted = windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_);
   {
     std::lock_guard lock(mutex_);
     drawWanted = drawWanted || fresh_ || (ended_ && !titleEnded_);
@@ -216,8 +222,7 @@ int WindowHost::waitTimeoutMs(SteadyTime now) {
     if (due <= std::chrono::nanoseconds::zero()) return 0;
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due).count());
   }
-  if (!blinkMatters(shown_)) return -1;  // nothing changes until an event comes
-  const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
+  if (!blinks) return -1;  // nothing changes until an event comes
   const auto untilChange = nextBlinkChangeAfter(sinceOpened) - sinceOpened;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilChange).count());
 }
