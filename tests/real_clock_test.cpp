@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "console/console_sync.h"
@@ -14,6 +20,7 @@ namespace {
 
 using testing::ThrowingStops;
 using testing::ToneRecorder;
+using namespace std::chrono_literals;
 
 struct RealRig {
   RealClock clock;
@@ -95,6 +102,148 @@ TEST(RealClock, WaitEndsAtItsDeadline) {
       lock, [] { return false; }, ConsoleSync::BreakPolicy::ignore, deadline);
   EXPECT_EQ(end, ConsoleSync::WaitEnd::deadline);
   EXPECT_GE(rig.clock.now(), deadline);
+}
+
+// Keeps the time of every step the clock runs.
+class StepRecorder final : public PeriodStepper {
+ public:
+  void playerStep(Nanos stepTime) override {
+    {
+      std::lock_guard lock(mutex_);
+      steps_.push_back(stepTime);
+    }
+    stepped_.notify_all();
+  }
+
+  std::vector<Nanos> steps() {
+    std::lock_guard lock(mutex_);
+    return steps_;
+  }
+  // Waits, for as long as a slow machine could need, for a step later than
+  // `after`; false if none came.
+  bool waitForStepAfter(Nanos after) {
+    std::unique_lock lock(mutex_);
+    return stepped_.wait_for(lock, 10s, [&] { return !steps_.empty() && steps_.back() > after; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable stepped_;
+  std::vector<Nanos> steps_;
+};
+
+// The steps in `steps` later than `after`.
+std::vector<Nanos> stepsAfter(const std::vector<Nanos>& steps, Nanos after) {
+  std::vector<Nanos> later;
+  std::copy_if(steps.begin(), steps.end(), std::back_inserter(later),
+               [&](Nanos step) { return step > after; });
+  return later;
+}
+
+// A clock stepping a StepRecorder, suspended after its first step.
+struct SuspendedRig {
+  StepRecorder recorder;  // outlives the clock's thread, which steps it
+  RealClock clock;
+  Nanos frozen = 0;  // now() just after the suspension
+
+  SuspendedRig() {
+    clock.attach(recorder);
+    clock.startStepping();
+    EXPECT_TRUE(recorder.waitForStepAfter(0)) << "the clock never stepped";
+    clock.suspend();
+    frozen = clock.now();
+  }
+  ~SuspendedRig() { clock.stopStepping(); }
+};
+
+// Long enough for a hundred steps, were the clock running.
+constexpr auto kSuspension = 200ms;
+
+TEST(RealClock, StandsStillWhileSuspended) {
+  SuspendedRig rig;
+  std::this_thread::sleep_for(kSuspension);
+  EXPECT_EQ(rig.clock.now(), rig.frozen);
+  // A step already under way at the suspension may end, and one already due
+  // then may follow it; none later than the suspension runs.
+  EXPECT_EQ(stepsAfter(rig.recorder.steps(), rig.frozen), std::vector<Nanos>{});
+}
+
+TEST(RealClock, GoesOnFromWhereItStoodAfterResume) {
+  SuspendedRig rig;
+  std::this_thread::sleep_for(kSuspension);
+  const auto resumeCalled = std::chrono::steady_clock::now();
+  rig.clock.resume();
+  const Nanos resumed = rig.clock.now();
+  const auto resumedRead = std::chrono::steady_clock::now();
+  // The timeline moved on by no more than the real time from the call to
+  // resume() to the read, however long that took: not by the suspension.
+  EXPECT_GE(resumed, rig.frozen);
+  EXPECT_LE(
+      resumed - rig.frozen,
+      std::chrono::duration_cast<std::chrono::nanoseconds>(resumedRead - resumeCalled).count());
+  EXPECT_TRUE(rig.recorder.waitForStepAfter(rig.frozen)) << "no step after resume";
+}
+
+// Sets `rung` under the console lock, and wakes the game thread, once `after`
+// has passed in real time; unless it is destroyed first.
+class Alarm {
+ public:
+  Alarm(ConsoleSync& sync, bool& rung, std::chrono::milliseconds after)
+      : thread_([this, &sync, &rung, after] {
+          {
+            std::unique_lock lock(mutex_);
+            if (cancel_.wait_for(lock, after, [this] { return cancelled_; })) return;
+          }
+          {
+            auto lock = sync.lock();
+            rung = true;
+          }
+          sync.notify();
+        }) {}
+  ~Alarm() {
+    {
+      std::lock_guard lock(mutex_);
+      cancelled_ = true;
+    }
+    cancel_.notify_all();
+    thread_.join();
+  }
+  Alarm(const Alarm&) = delete;
+  Alarm& operator=(const Alarm&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cancel_;
+  bool cancelled_ = false;
+  std::thread thread_;
+};
+
+TEST(RealClock, WaitsOutlastTheirDeadlinesWhileSuspended) {
+  RealClock clock;
+  ConsoleSync sync{clock};
+  clock.suspend();
+  bool rung = false;
+  {
+    // The deadline is far nearer than the alarm: on a running clock the wait
+    // would end at the deadline.
+    Alarm alarm(sync, rung, kSuspension);
+    auto lock = sync.lock();
+    const auto end = sync.waitUntil(
+        lock, [&] { return rung; }, ConsoleSync::BreakPolicy::ignore, clock.now() + 20'000'000);
+    EXPECT_EQ(end, ConsoleSync::WaitEnd::ready);
+  }
+
+  clock.resume();
+  rung = false;
+  // Running again, the clock ends a wait at its deadline; the alarm only
+  // stops the wait should it not.
+  Alarm alarm(sync, rung, 10s);
+  auto lock = sync.lock();
+  const Nanos deadline = clock.now() + 20'000'000;
+  const auto end = sync.waitUntil(
+      lock, [&] { return rung; }, ConsoleSync::BreakPolicy::ignore, deadline);
+  EXPECT_EQ(end, ConsoleSync::WaitEnd::deadline);
+  EXPECT_GE(clock.now(), deadline);
 }
 
 }  // namespace
