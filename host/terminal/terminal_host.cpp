@@ -41,6 +41,16 @@ void waitUntilContinued() {
   }
 }
 
+// A stop is undone only by a job-control shell, which runs the program in a
+// process group of its own from another group of the same session. Started
+// by a terminal emulator, a multiplexer, ssh or a launcher, the program's
+// parent is in another session (or in the program's own group), and nothing
+// would ever continue it.
+bool someoneCanContinue() {
+  const pid_t parent = getppid();
+  return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+}
+
 bool terminalHungUp(const pollfd& input) {
   if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
   // Readable with nothing to read: in raw mode that is only the end of the
@@ -229,6 +239,7 @@ void TerminalHost::deliver(const TerminalKey& key) {
 }
 
 void TerminalHost::suspend() {
+  if (!someoneCanContinue()) return;  // the game goes on, as if never asked
   time_->suspend();
   session_.tearDown();
   // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
