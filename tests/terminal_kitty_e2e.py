@@ -3,8 +3,9 @@
 protocol: the flags pushed on the alternate screen, Shift alone as a key,
 releases as none, Esc at once, Ctrl-C and Ctrl-Z as the same keys they are
 elsewhere, and the flags popped on every way out and on suspend, pushed again
-on resume; no suspend where no job-control shell could continue it. And a
-terminal without the protocol, which gets none of it.
+on resume; no suspend where no job-control shell could continue it, and death
+by the signal that ends a suspended game. And a terminal without the
+protocol, which gets none of it.
 
 Usage: terminal_kitty_e2e.py path/to/brimmel
 """
@@ -154,6 +155,28 @@ def suspended_and_resumed(program, env):
           "pushes and pops over two suspends do not pair on the alternate screen")
 
 
+def ended_while_suspended(program, env):
+    """A way-out signal for the stopped game comes with the SIGCONT that lets
+    it act (the shell's kill of a stopped job, or the terminal closed over it):
+    the game dies of that signal without taking the terminal up again.
+    Continued alone on a terminal that has gone, it dies of the hang-up."""
+    for how, hang_up, signals, ending in (
+            ("hung up, SIGHUP and SIGCONT", True, (signal.SIGHUP, signal.SIGCONT), signal.SIGHUP),
+            ("hung up, SIGCONT alone", True, (signal.SIGCONT,), signal.SIGHUP),
+            ("SIGTERM and SIGCONT", False, (signal.SIGTERM, signal.SIGCONT), signal.SIGTERM)):
+        terminal = start(program, env, job_control=True)
+        terminal.send(CTRL_Z)
+        check(terminal.wait_for(lambda: stopped(terminal.pid), 5), f"{how}: the program did not stop")
+        if hang_up:
+            terminal.hang_up()
+        for signal_number in signals:
+            terminal.kill(signal_number)
+        status = terminal.finish()
+        check(status == -ending, f"stopped, {how}: status {status}, not {signal.strsignal(ending)}")
+        check(flags_popped_on_the_alternate_screen(terminal.output),
+              f"stopped, {how}: the screen was taken up again")
+
+
 def not_suspended_without_job_control(program, env):
     """Alone in its session nothing could continue the program: Ctrl-Z and
     SIGTSTP leave it playing on the alternate screen."""
@@ -200,6 +223,7 @@ def main():
         break_stop(program, env)
         suspended_and_resumed(program, env)
         not_suspended_without_job_control(program, env)
+        ended_while_suspended(program, env)
         without_protocol(program, env)
         reports = [name for name in os.listdir(logs) if name.startswith("sanitizer")]
         # A crash is reported by the sanitizer on purpose; nothing else may be.

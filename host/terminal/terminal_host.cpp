@@ -9,6 +9,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -49,6 +50,19 @@ void waitUntilContinued() {
 bool someoneCanContinue() {
   const pid_t parent = getppid();
   return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+}
+
+// A signal that ends the program and came while it was stopped, taken, or 0.
+// Such a signal comes ahead of the SIGCONT that lets a stopped job act on it:
+// the shell's kill of a stopped job sends both, and so does closing a
+// terminal that holds one.
+int takeEndingSignal() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal : {SIGHUP, SIGTERM, SIGQUIT})
+    sigaddset(&ending, signal);
+  const timespec noWait{};
+  return std::max(sigtimedwait(&ending, nullptr, &noWait), 0);
 }
 
 bool terminalHungUp(const pollfd& input) {
@@ -253,7 +267,11 @@ void TerminalHost::carryOn() {
   // After a stop from outside the shell has had the terminal with the
   // session still set up: the modes it left are its own, so start afresh.
   session_.tearDown();
-  session_.setUp();
+  // Before the terminal is taken up again, which may have gone.
+  if (const int signal = takeEndingSignal(); signal != 0) endBySignal(signal);
+  // Continued alone on a terminal that has gone: a hang-up all the same.
+  // Never std::exit here: the other threads still run.
+  if (!session_.setUp()) endBySignal(SIGHUP);
   redrawAll();
   time_->resume();
 }
