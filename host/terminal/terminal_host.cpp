@@ -141,6 +141,10 @@ void TerminalHost::stopThread() {
 void TerminalHost::finish() {
   stopThread();
   // The terminal thread is gone: this thread owns the terminal now.
+  leaveWithLastPicture();
+}
+
+void TerminalHost::leaveWithLastPicture() {
   session_.leave();
   std::lock_guard lock(mutex_);
   writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
@@ -299,11 +303,7 @@ void TerminalHost::handleSignals() {
 void TerminalHost::endByCtrlC() {
   // The game thread may be anywhere: the end steps that need no help from it.
   // Leaving the process silences the sound device with it.
-  session_.leave();
-  {
-    std::lock_guard lock(mutex_);
-    writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
-  }
+  leaveWithLastPicture();
   _exit(kCtrlCStatus);
 }
 

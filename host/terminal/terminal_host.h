@@ -66,6 +66,9 @@ class TerminalHost final : public Display {
   void suspend();
   void carryOn();
   void redrawAll();
+  // Leaves the terminal as it was found and prints the last picture on its
+  // normal screen; only the thread that owns the terminal may.
+  void leaveWithLastPicture();
   [[noreturn]] void endBySignal(int signal);
   [[noreturn]] void endByCtrlC();
   int pollTimeoutMs() const;
