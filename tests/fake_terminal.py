@@ -10,8 +10,10 @@ import fcntl
 import os
 import re
 import select
+import signal
 import struct
 import subprocess
+import sys
 import termios
 import time
 
@@ -19,6 +21,31 @@ ROWS, COLUMNS = 25, 80
 
 KITTY_QUERY = b"\x1b[?u"
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
+
+# What a job-control shell does for the one job it runs: the game in a
+# process group of its own, in front on the terminal, and this process its
+# parent in the same session, so that a stop can be undone. It waits through
+# the game's stops, and ends as the game ended. It outlives a hang-up, for the
+# test to send what the shell would then.
+_JOB_CONTROL_SHELL = """
+import os, signal, sys
+game = os.fork()
+if game == 0:
+    os.setpgid(0, 0)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    os.tcsetpgrp(0, os.getpid())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.execv(sys.argv[1], sys.argv[1:])
+signal.signal(signal.SIGHUP, signal.SIG_IGN)
+while True:
+    _, status = os.waitpid(game, os.WUNTRACED)
+    if not os.WIFSTOPPED(status):
+        break
+if os.WIFSIGNALED(status):
+    signal.signal(os.WTERMSIG(status), signal.SIG_DFL)
+    os.kill(os.getpid(), os.WTERMSIG(status))
+sys.exit(os.WEXITSTATUS(status))
+"""
 
 _CSI = re.compile(rb"\x1b\[([0-9;:?<=>]*)([ -/]*)([@-~])")
 
@@ -203,9 +230,11 @@ class Screen:
 
 
 class FakeTerminal:
-    """The game on a pseudo-terminal of 80 by 25."""
+    """The game on a pseudo-terminal of 80 by 25, alone in the terminal's
+    session, where nothing could continue it after a stop; with
+    `job_control`, run as a job-control shell runs it."""
 
-    def __init__(self, program, env, kitty_keyboard=True, answer=True):
+    def __init__(self, program, env, kitty_keyboard=True, answer=True, job_control=False):
         self.kitty_keyboard = kitty_keyboard
         self.answer = answer
         self.output = b""
@@ -214,10 +243,23 @@ class FakeTerminal:
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         self.master = master
+        command = [sys.executable, "-c", _JOB_CONTROL_SHELL, program] if job_control else [program]
         self.process = subprocess.Popen(
-            [program], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL, env=env,
+            command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL, env=env,
             start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
+        self.pid = self._game_pid() if job_control else self.process.pid
+
+    def _game_pid(self, seconds=10):
+        deadline = time.monotonic() + seconds
+        children = f"/proc/{self.process.pid}/task/{self.process.pid}/children"
+        while time.monotonic() < deadline:
+            with open(children) as listed:
+                found = listed.read().split()
+            if found:
+                return int(found[0])
+            time.sleep(0.01)
+        raise RuntimeError("the stand-in shell did not start the game")
 
     def pump(self, seconds):
         """Reads for up to `seconds`, answering questions; False at the end."""
@@ -260,18 +302,25 @@ class FakeTerminal:
     def shows(self, text, seconds=10):
         return self.wait_for(lambda: text in self.screen.text(), seconds)
 
+    def hang_up(self):
+        """Closes the terminal, as closing its window does."""
+        os.close(self.master)
+        self.master = None
+
     def finish(self, seconds=10):
         """Reads to the end; the exit status (negative: the signal)."""
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline and self.pump(0.05):
+        while self.master is not None and time.monotonic() < deadline and self.pump(0.05):
             pass
         try:
             return self.process.wait(max(0.1, deadline - time.monotonic()))
         except subprocess.TimeoutExpired:
+            self.kill(signal.SIGKILL)
             self.process.kill()
             return None
         finally:
-            os.close(self.master)
+            if self.master is not None:
+                self.hang_up()
 
     def finish_after(self, keys, seconds=10):
         """Sends the keys that end the program; the exit status. How long the
@@ -283,7 +332,8 @@ class FakeTerminal:
         return status
 
     def kill(self, signal_number):
-        self.process.send_signal(signal_number)
+        """Sends the signal to the game itself."""
+        os.kill(self.pid, signal_number)
 
 
 def game_environment(extra=None, log_dir="/tmp"):

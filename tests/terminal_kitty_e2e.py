@@ -3,7 +3,9 @@
 protocol: the flags pushed on the alternate screen, Shift alone as a key,
 releases as none, Esc at once, Ctrl-C and Ctrl-Z as the same keys they are
 elsewhere, and the flags popped on every way out and on suspend, pushed again
-on resume. And a terminal without the protocol, which gets none of it.
+on resume; no suspend where no job-control shell could continue it, and death
+by the signal that ends a suspended game. And a terminal without the
+protocol, which gets none of it.
 
 Usage: terminal_kitty_e2e.py path/to/brimmel
 """
@@ -129,13 +131,13 @@ def last_changes(terminal):
 
 
 def suspended_and_resumed(program, env):
-    terminal = start(program, env)
+    terminal = start(program, env, job_control=True)
     terminal.send(b"x")
     check(terminal.shows("The Saga Of Brimmel"), "x did not leave the logo")
     for how, suspend in (("Ctrl-Z", lambda: terminal.send(CTRL_Z)),
                          ("SIGTSTP", lambda: terminal.kill(signal.SIGTSTP))):
         suspend()
-        check(terminal.wait_for(lambda: stopped(terminal.process.pid), 5),
+        check(terminal.wait_for(lambda: stopped(terminal.pid), 5),
               f"{how}: the program did not stop")
         check(terminal.wait_for(lambda: last_changes(terminal) == ["pop", "screen off"], 5),
               f"{how}: suspended with the flags still pushed on the alternate screen")
@@ -151,6 +153,50 @@ def suspended_and_resumed(program, env):
     check(status == 130, f"Ctrl-C twice after resume ended with status {status}, not 130")
     check(flags_popped_on_the_alternate_screen(terminal.output, stays=3),
           "pushes and pops over two suspends do not pair on the alternate screen")
+
+
+def ended_while_suspended(program, env):
+    """A way-out signal for the stopped game comes with the SIGCONT that lets
+    it act (the shell's kill of a stopped job, or the terminal closed over it):
+    the game dies of that signal without taking the terminal up again.
+    Continued alone on a terminal that has gone, it dies of the hang-up."""
+    for how, hang_up, signals, ending in (
+            ("hung up, SIGHUP and SIGCONT", True, (signal.SIGHUP, signal.SIGCONT), signal.SIGHUP),
+            ("hung up, SIGCONT alone", True, (signal.SIGCONT,), signal.SIGHUP),
+            ("SIGTERM and SIGCONT", False, (signal.SIGTERM, signal.SIGCONT), signal.SIGTERM)):
+        terminal = start(program, env, job_control=True)
+        terminal.send(CTRL_Z)
+        check(terminal.wait_for(lambda: stopped(terminal.pid), 5), f"{how}: the program did not stop")
+        if hang_up:
+            terminal.hang_up()
+        for signal_number in signals:
+            terminal.kill(signal_number)
+        status = terminal.finish()
+        check(status == -ending, f"stopped, {how}: status {status}, not {signal.strsignal(ending)}")
+        check(flags_popped_on_the_alternate_screen(terminal.output),
+              f"stopped, {how}: the screen was taken up again")
+
+
+def not_suspended_without_job_control(program, env):
+    """Alone in its session nothing could continue the program: Ctrl-Z and
+    SIGTSTP leave it playing on the alternate screen."""
+    terminal = start(program, env)
+    terminal.send(b"x")
+    check(terminal.shows("The Saga Of Brimmel"), "x did not leave the logo")
+    for how, suspend in (("Ctrl-Z", lambda: terminal.send(CTRL_Z)),
+                         ("SIGTSTP", lambda: terminal.kill(signal.SIGTSTP))):
+        suspend()
+        check(not terminal.wait_for(lambda: stopped(terminal.pid), 1),
+              f"{how}: stopped with nothing to continue it")
+        check(last_changes(terminal) == ["screen on", "push"],
+              f"{how}: the alternate screen or the flags were given up")
+        check("The Saga Of Brimmel" in terminal.screen.text(), f"{how}: the picture went")
+    terminal.send(SHIFT_DOWN)
+    check(terminal.shows("\u263a"), "after Ctrl-Z and SIGTSTP Shift alone did not leave the title")
+    status = terminal.finish_after(CTRL_C + CTRL_C)
+    check(status == 130, f"Ctrl-C twice ended with status {status}, not 130")
+    check(flags_popped_on_the_alternate_screen(terminal.output),
+          "Ctrl-Z and SIGTSTP without job control: the flags were not popped once, at the end")
 
 
 def without_protocol(program, env):
@@ -176,6 +222,8 @@ def main():
         ctrl_c_twice(program, env)
         break_stop(program, env)
         suspended_and_resumed(program, env)
+        not_suspended_without_job_control(program, env)
+        ended_while_suspended(program, env)
         without_protocol(program, env)
         reports = [name for name in os.listdir(logs) if name.startswith("sanitizer")]
         # A crash is reported by the sanitizer on purpose; nothing else may be.

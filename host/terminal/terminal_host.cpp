@@ -9,6 +9,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +40,29 @@ void waitUntilContinued() {
   sigaddset(&continued, SIGCONT);
   while (sigwaitinfo(&continued, nullptr) < 0 && errno == EINTR) {
   }
+}
+
+// A stop is undone only by a job-control shell, which runs the program in a
+// process group of its own from another group of the same session. Started
+// by a terminal emulator, a multiplexer, ssh or a launcher, the program's
+// parent is in another session (or in the program's own group), and nothing
+// would ever continue it.
+bool someoneCanContinue() {
+  const pid_t parent = getppid();
+  return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+}
+
+// A signal that ends the program and came while it was stopped, taken, or 0.
+// Such a signal comes ahead of the SIGCONT that lets a stopped job act on it:
+// the shell's kill of a stopped job sends both, and so does closing a
+// terminal that holds one.
+int takeEndingSignal() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal : {SIGHUP, SIGTERM, SIGQUIT})
+    sigaddset(&ending, signal);
+  const timespec noWait{};
+  return std::max(sigtimedwait(&ending, nullptr, &noWait), 0);
 }
 
 bool terminalHungUp(const pollfd& input) {
@@ -117,6 +141,10 @@ void TerminalHost::stopThread() {
 void TerminalHost::finish() {
   stopThread();
   // The terminal thread is gone: this thread owns the terminal now.
+  leaveWithLastPicture();
+}
+
+void TerminalHost::leaveWithLastPicture() {
   session_.leave();
   std::lock_guard lock(mutex_);
   writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
@@ -229,6 +257,7 @@ void TerminalHost::deliver(const TerminalKey& key) {
 }
 
 void TerminalHost::suspend() {
+  if (!someoneCanContinue()) return;  // the game goes on, as if never asked
   time_->suspend();
   session_.tearDown();
   // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
@@ -242,7 +271,11 @@ void TerminalHost::carryOn() {
   // After a stop from outside the shell has had the terminal with the
   // session still set up: the modes it left are its own, so start afresh.
   session_.tearDown();
-  session_.setUp();
+  // Before the terminal is taken up again, which may have gone.
+  if (const int signal = takeEndingSignal(); signal != 0) endBySignal(signal);
+  // Continued alone on a terminal that has gone: a hang-up all the same.
+  // Never std::exit here: the other threads still run.
+  if (!session_.setUp()) endBySignal(SIGHUP);
   redrawAll();
   time_->resume();
 }
@@ -270,11 +303,7 @@ void TerminalHost::handleSignals() {
 void TerminalHost::endByCtrlC() {
   // The game thread may be anywhere: the end steps that need no help from it.
   // Leaving the process silences the sound device with it.
-  session_.leave();
-  {
-    std::lock_guard lock(mutex_);
-    writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
-  }
+  leaveWithLastPicture();
   _exit(kCtrlCStatus);
 }
 

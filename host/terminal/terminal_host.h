@@ -27,7 +27,8 @@ namespace brimmel {
 // SIGTSTP does, and a second Ctrl-C within a second of the first ends it
 // (the first is delivered as usual). While suspended the terminal is the
 // shell's and the time given to start() stands still; on SIGCONT the
-// terminal is set up again and the whole picture drawn anew.
+// terminal is set up again and the whole picture drawn anew. Where no
+// job-control shell could continue the program, neither suspends it.
 class TerminalHost final : public Display {
  public:
   // Sets the terminal up; where that is impossible, says why on stderr and
@@ -65,6 +66,9 @@ class TerminalHost final : public Display {
   void suspend();
   void carryOn();
   void redrawAll();
+  // Leaves the terminal as it was found and prints the last picture on its
+  // normal screen; only the thread that owns the terminal may.
+  void leaveWithLastPicture();
   [[noreturn]] void endBySignal(int signal);
   [[noreturn]] void endByCtrlC();
   int pollTimeoutMs() const;

@@ -109,7 +109,7 @@ TerminalSession::TerminalSession(PaletteChoice palette)
   // The description read for these checks; newterm reads its own.
   del_curterm(cur_term);
   if (!canMoveCursor) fail("this terminal cannot move its cursor (TERM is too simple)");
-  setUp();
+  if (!setUp()) fail("cannot read the terminal's modes");
 }
 
 void TerminalSession::makeScreen() {
@@ -135,9 +135,9 @@ void TerminalSession::makeScreen() {
   earlyInput_ = std::move(answer.otherBytes);
 }
 
-void TerminalSession::setUp() {
-  if (setUp_) return;
-  if (tcgetattr(STDIN_FILENO, &savedModes_) != 0) fail("cannot read the terminal's modes");
+bool TerminalSession::setUp() {
+  if (setUp_) return true;
+  if (tcgetattr(STDIN_FILENO, &savedModes_) != 0) return false;
   if (screen_ == nullptr) {
     makeScreen();
   } else {
@@ -150,6 +150,7 @@ void TerminalSession::setUp() {
   if (kittyKeys_) writeNow(kPushKittyFlags);
   setUp_ = true;
   armEmergencyRestore(emergencyResetSequence(kittyKeys_), savedModes_);
+  return true;
 }
 
 void TerminalSession::keepKeypadNumeric() {

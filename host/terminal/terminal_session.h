@@ -43,8 +43,9 @@ class TerminalSession {
   // The first call makes the curses screen and asks the terminal about the
   // kitty keyboard protocol; later ones take the screen up again as it was,
   // so the next refresh draws everything. The protocol's flags are pushed
-  // each time. Nothing if already set up.
-  void setUp();
+  // each time. Nothing if already set up. False, with nothing done, where
+  // the terminal's modes cannot be read: the terminal has gone.
+  [[nodiscard]] bool setUp();
 
   // The one way out of curses mode, for a suspend as for the end: the
   // protocol's flags popped, the terminal's modes back exactly as they were
