@@ -96,6 +96,22 @@ pid=$(game_pid)
 tmux_ send-keys -t "$pane" C-c C-c  # the way out of the cave
 expect_gone_and_restored "$pid"
 
+# --- Started through a wrapper that stays in the job's process group (as
+# make play starts it), Ctrl-Z suspends the whole job all the same.
+start_pane
+tmux_ send-keys -t e2e "clear; env $game_env sh -c '$brimmel; exit \$?'" Enter
+poll 20 on_alternate_screen || fail "the wrapped game never took the screen"
+tmux_ send-keys -t "$pane" C-z
+expect_screen "Stopped"
+tmux_ send-keys -t "$pane" fg Enter
+poll 5 on_alternate_screen || fail "fg did not bring the wrapped game back"
+tmux_ send-keys -t "$pane" C-c C-c
+off_alternate_screen() { ! on_alternate_screen; }
+poll 5 off_alternate_screen || fail "Ctrl-C twice did not end the wrapped game"
+# fg's status is the job's.
+tmux_ send-keys -t "$pane" 'echo "status=$?"' Enter
+expect_screen "status=130"
+
 # --- 80 by 24 plays; smaller names 80 by 24.
 start_pane
 tmux_ resize-window -t e2e -x 80 -y 24

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,14 +43,35 @@ void waitUntilContinued() {
   }
 }
 
-// A stop is undone only by a job-control shell, which runs the program in a
-// process group of its own from another group of the same session. Started
-// by a terminal emulator, a multiplexer, ssh or a launcher, the program's
-// parent is in another session (or in the program's own group), and nothing
-// would ever continue it.
+// The parent of process `pid`, or 0 where it cannot be read.
+pid_t parentOf(pid_t pid) {
+  std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (stat == nullptr) return 0;
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+  std::fclose(stat);
+  // The command's name in parentheses may hold anything; the state and the
+  // parent follow its last parenthesis.
+  const char* afterName = read ? std::strrchr(line, ')') : nullptr;
+  int parent = 0;
+  if (afterName == nullptr || std::sscanf(afterName + 1, " %*c %d", &parent) != 1) return 0;
+  return parent;
+}
+
+// A stop is undone only by a job-control shell, which runs a job in a
+// process group of its own from another group of the same session: the
+// program itself, or a wrapper such as make that started it in the same
+// group. Started by a terminal emulator, a multiplexer, ssh or a launcher,
+// no process up the line is such a shell, and nothing would ever continue it.
 bool someoneCanContinue() {
-  const pid_t parent = getppid();
-  return getsid(parent) == getsid(0) && getpgid(parent) != getpgrp();
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  pid_t parent = getppid();
+  while (parent > 1) {
+    if (getpgid(parent) != group) return getsid(parent) == session;
+    parent = parentOf(parent);  // a wrapper in the program's own group: look above it
+  }
+  return false;
 }
 
 // A signal that ends the program and came while it was stopped, taken, or 0.
