@@ -123,14 +123,20 @@ tmux_ resize-window -t e2e -x 80 -y 24
 expect_screen "☺"
 shows "at least" && fail "the size message stayed on a terminal of 80 by 24"
 
+# Runs the game in a fresh pane on a description that can set the cursor's
+# shape, with everything it writes recorded in $work/output.
+run_recorded_game_that_sets_shapes() {
+  start_pane
+  tmux_ pipe-pane -t e2e -O "cat > $work/output"
+  game_env="$plain_env TERM=tmux-256color"
+  run_game
+  game_env=$plain_env
+}
+
 # --- The end leaves the closing screen's empty last picture as nothing but
 # the cursor at the top, and no cursor shape set where none was changed, on
 # a description that can set shapes.
-start_pane
-tmux_ pipe-pane -t e2e -O "cat > $work/output"
-game_env="$plain_env TERM=tmux-256color"
-run_game
-game_env=$plain_env
+run_recorded_game_that_sets_shapes
 enter_village
 tmux_ send-keys -t "$pane" Escape
 expect_screen "This is a Drovek Game" 15
@@ -141,11 +147,7 @@ grep -qF $'\e[0 q' "$work/output" && fail "the cursor shape was reset though the
 grep -qF $'\e[2 q' "$work/output" && fail "a steady block cursor was forced on the terminal"
 
 # --- The shape set in a line input is given back as the user's own.
-start_pane
-tmux_ pipe-pane -t e2e -O "cat > $work/output"
-game_env="$plain_env TERM=tmux-256color"
-run_game
-game_env=$plain_env
+run_recorded_game_that_sets_shapes
 enter_village
 ask_question
 tmux_ send-keys -t "$pane" C-c C-c
