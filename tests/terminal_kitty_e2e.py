@@ -130,6 +130,14 @@ def last_changes(terminal):
     return screen_and_flag_changes(terminal.output)[-2:]
 
 
+def seen_suspended(terminal, how):
+    """The program stopped, and what it wrote before stopping has been read:
+    a hang-up closes the terminal on whatever is still unread."""
+    check(terminal.wait_for(lambda: stopped(terminal.pid), 5), f"{how}: the program did not stop")
+    check(terminal.wait_for(lambda: last_changes(terminal) == ["pop", "screen off"], 5),
+          f"{how}: suspended with the flags still pushed on the alternate screen")
+
+
 def suspended_and_resumed(program, env):
     terminal = start(program, env, job_control=True)
     terminal.send(b"x")
@@ -137,10 +145,7 @@ def suspended_and_resumed(program, env):
     for how, suspend in (("Ctrl-Z", lambda: terminal.send(CTRL_Z)),
                          ("SIGTSTP", lambda: terminal.kill(signal.SIGTSTP))):
         suspend()
-        check(terminal.wait_for(lambda: stopped(terminal.pid), 5),
-              f"{how}: the program did not stop")
-        check(terminal.wait_for(lambda: last_changes(terminal) == ["pop", "screen off"], 5),
-              f"{how}: suspended with the flags still pushed on the alternate screen")
+        seen_suspended(terminal, how)
         terminal.screen.feed(b"\x1b[H\x1b[2J")  # the shell's clear
         terminal.kill(signal.SIGCONT)
         check(terminal.shows("The Saga Of Brimmel"),
@@ -166,7 +171,7 @@ def ended_while_suspended(program, env):
             ("SIGTERM and SIGCONT", False, (signal.SIGTERM, signal.SIGCONT), signal.SIGTERM)):
         terminal = start(program, env, job_control=True)
         terminal.send(CTRL_Z)
-        check(terminal.wait_for(lambda: stopped(terminal.pid), 5), f"{how}: the program did not stop")
+        seen_suspended(terminal, how)
         if hang_up:
             terminal.hang_up()
         for signal_number in signals:
