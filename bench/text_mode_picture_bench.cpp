@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/text_mode_picture.h"
+#include "host/pc/text_mode_picture.h"
 
 namespace brimmel {
 namespace {

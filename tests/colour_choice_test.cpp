@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/terminal/terminal_colours.h"
-#include "host/vga_palette.h"
+#include "host/pc/vga_palette.h"
 
 namespace brimmel {
 namespace {

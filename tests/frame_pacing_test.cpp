@@ -1,7 +1,7 @@
 // When the terminal's frames fall due, on explicit time points: a frame
 // once the picture has settled, at the latest a frame time after the first
 // change not yet drawn, at once after redrawNow, and none after a draw.
-#include "host/terminal/frame_pacing.h"
+#include "host/pc/frame_pacing.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/vga_palette.h"
+#include "host/pc/vga_palette.h"
 
 namespace brimmel {
 namespace {

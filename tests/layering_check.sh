@@ -2,7 +2,9 @@
 # The layers hold: the game talks only to the console, never to host/; the
 # console reaches the platform only through the interface headers that lie
 # directly in host/ (not through a host of a subfolder, nor through
-# host/real_host.h, which wires the real machine together). Prints each
+# host/real_host.h, which wires the real machine together); a front end
+# (terminal, window, browser) never includes another front end's files, and
+# what the front ends share (host/pc) includes none of them. Prints each
 # include that breaks a rule and fails.
 #   layering_check.sh SOURCE_DIR
 set -euo pipefail
@@ -19,4 +21,17 @@ report() {
 
 report "the game includes the host" < <(grep -rnE "$include" game || true)
 report "the console includes a host" < <(grep -rnE "${include}([^\">]*/|real_host\.h)" console || true)
+front_ends=(terminal window browser)
+for front_end in "${front_ends[@]}"; do
+  for other in "${front_ends[@]}"; do
+    [ "$other" = "$front_end" ] && continue
+    [ -d "host/$front_end" ] || continue
+    report "the $front_end includes the $other" \
+      < <(grep -rnE "${include}${other}/" "host/$front_end" || true)
+  done
+done
+if [ -d host/pc ]; then
+  report "what the front ends share includes a front end" \
+    < <(grep -rnE "${include}(terminal|window|browser)/" host/pc || true)
+fi
 exit "$status"

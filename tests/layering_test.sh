@@ -12,9 +12,13 @@ trap 'rm -rf "$scratch"' EXIT
 # A tree with one file of each layer; `plant` writes one include into it.
 plant() {
   rm -rf "$scratch/tree"
-  mkdir -p "$scratch/tree/game" "$scratch/tree/console"
+  mkdir -p "$scratch/tree/game" "$scratch/tree/console" "$scratch/tree/host/window" \
+    "$scratch/tree/host/browser" "$scratch/tree/host/pc"
   printf '#include "console/console.h"\n' >"$scratch/tree/game/scene.cpp"
   printf '#include "host/clock.h"\n' >"$scratch/tree/console/part.cpp"
+  printf '#include "host/pc/cp437.h"\n' >"$scratch/tree/host/window/part.cpp"
+  printf '#include "host/display.h"\n' >"$scratch/tree/host/browser/part.cpp"
+  printf '#include "host/display.h"\n' >"$scratch/tree/host/pc/part.cpp"
   printf '%s\n' "$2" >>"$scratch/tree/$1"
 }
 
@@ -35,4 +39,10 @@ expect fails game/scene.cpp '  #  include <host/virtual/virtual_host.h>'
 expect fails console/part.cpp '#include "host/terminal/terminal_host.h"'
 expect fails console/part.cpp '#include "../host/sound/sdl_sound.h"'
 expect fails console/part.cpp '#include "host/real_host.h"'
+expect passes host/window/part.cpp '#include "host/window/window_keys.h"'
+expect passes host/browser/part.cpp '#include "host/pc/text_mode_picture.h"'
+expect passes host/browser/part.cpp '#include "host/sound/tone_renderer.h"'
+expect fails host/window/part.cpp '#include "host/terminal/cp437.h"'
+expect fails host/browser/part.cpp '#include "../host/window/window_keys.h"'
+expect fails host/pc/part.cpp '#include "host/window/window_host.h"'
 echo "layering holds, and each planted fault is found"

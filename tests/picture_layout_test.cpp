@@ -1,5 +1,5 @@
 // Where the window puts the picture, and the size it opens at.
-#include "host/window/picture_layout.h"
+#include "host/pc/picture_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/cp437.h"
-#include "host/window/glyph_font.h"
-#include "host/window/text_mode_picture.h"
+#include "host/pc/cp437.h"
+#include "host/pc/glyph_font.h"
+#include "host/pc/text_mode_picture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminal/cp437.h"
+#include "host/pc/cp437.h"
 #include "host/terminal/key_translation.h"
 #include "host/terminal/shell_picture.h"
 #include "host/terminal/terminal_colours.h"

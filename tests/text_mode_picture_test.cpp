@@ -1,12 +1,12 @@
 // The window's picture from cells, blink phase and cursor, with no SDL.
-#include "host/window/text_mode_picture.h"
+#include "host/pc/text_mode_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/window/blink_timing.h"
+#include "host/pc/blink_timing.h"
 
 namespace brimmel {
 namespace {

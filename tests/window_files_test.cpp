@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window/glyph_font.h"
+#include "host/pc/glyph_font.h"
 #include "host/window/png_file.h"
 
 namespace brimmel {

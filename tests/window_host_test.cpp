@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/vga_palette.h"
+#include "host/pc/vga_palette.h"
 #include "tests/story_helpers.h"
 
 namespace brimmel::testing {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/vga_palette.h"
+#include "host/pc/vga_palette.h"
 
 namespace brimmel {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/glyph_font.h"
+#include "host/pc/glyph_font.h"
 
 namespace brimmel {
 

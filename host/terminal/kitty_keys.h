@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/terminal/key_translation.h"
-#include "host/terminal/utf8_decoder.h"
+#include "host/pc/utf8_decoder.h"
 
 namespace brimmel {
 

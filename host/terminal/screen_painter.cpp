@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/terminal/cp437.h"
+#include "host/pc/cp437.h"
 
 namespace brimmel {
 namespace {

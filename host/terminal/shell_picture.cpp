@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "host/terminal/cp437.h"
+#include "host/pc/cp437.h"
 
 namespace brimmel {
 namespace {

@@ -1,7 +1,7 @@
 #include "host/terminal/terminal_colours.h"
 
 #include "host/display.h"
-#include "host/vga_palette.h"
+#include "host/pc/vga_palette.h"
 
 namespace brimmel {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "host/front_end_choice.h"
-#include "host/window/blink_timing.h"
-#include "host/window/picture_layout.h"
+#include "host/pc/blink_timing.h"
+#include "host/pc/picture_layout.h"
 #include "host/window/png_file.h"
 
 namespace brimmel {

@@ -14,7 +14,7 @@
 #include "host/display.h"
 #include "host/key_sink.h"
 #include "host/launch_options.h"
-#include "host/window/text_mode_picture.h"
+#include "host/pc/text_mode_picture.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_renderer.h"
 

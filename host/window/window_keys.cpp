@@ -3,9 +3,9 @@
 #include <array>
 #include <optional>
 
-#include "host/scan_code_rows.h"
-#include "host/terminal/cp437.h"
-#include "host/terminal/utf8_decoder.h"
+#include "host/pc/scan_code_rows.h"
+#include "host/pc/cp437.h"
+#include "host/pc/utf8_decoder.h"
 
 namespace brimmel {
 

@@ -1,7 +1,7 @@
 #include "host/window/window_renderer.h"
 
-#include "host/window/picture_layout.h"
-#include "host/window/text_mode_picture.h"
+#include "host/pc/picture_layout.h"
+#include "host/pc/text_mode_picture.h"
 
 namespace brimmel {
 namespace {

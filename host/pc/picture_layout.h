@@ -4,7 +4,7 @@
 
 namespace brimmel {
 
-// Where the 720 by 400 picture goes in an area of the window, in pixels.
+// Where the 720 by 400 picture goes in an area of a window or a page, in pixels.
 struct PictureLayout {
   int x = 0;
   int y = 0;

@@ -1,4 +1,4 @@
-#include "host/terminal/utf8_decoder.h"
+#include "host/pc/utf8_decoder.h"
 
 namespace brimmel {
 

@@ -1,9 +1,9 @@
-#include "host/window/text_mode_picture.h"
+#include "host/pc/text_mode_picture.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "host/vga_palette.h"
+#include "host/pc/vga_palette.h"
 
 namespace brimmel {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/window/blink_timing.h"
+#include "host/pc/blink_timing.h"
 
 namespace brimmel {
 namespace {

@@ -1,8 +1,8 @@
-#include "host/window/picture_layout.h"
+#include "host/pc/picture_layout.h"
 
 #include <algorithm>
 
-#include "host/window/text_mode_picture.h"
+#include "host/pc/text_mode_picture.h"
 
 namespace brimmel {
 namespace {

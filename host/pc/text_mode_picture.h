@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/display.h"
-#include "host/window/glyph_font.h"
+#include "host/pc/glyph_font.h"
 
 namespace brimmel {
 

@@ -34,7 +34,7 @@ endforeach()
 
 get_filename_component(font_name "${FONT}" NAME)
 file(WRITE "${OUTPUT}.new" "// Generated from ${font_name} at build time.
-#include \"host/window/glyph_font.h\"
+#include \"host/pc/glyph_font.h\"
 
 namespace brimmel {
 

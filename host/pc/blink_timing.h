@@ -2,12 +2,12 @@
 
 #include <chrono>
 
-#include "host/window/text_mode_picture.h"
+#include "host/pc/text_mode_picture.h"
 
 namespace brimmel {
 
 // The text mode's blink timing, counted in its 70 Hz frames from the moment
-// the window opened: blinking cells show their glyph for 32 frames and their
+// the picture first showed: blinking cells show their glyph for 32 frames and their
 // background for 32 (about 457 ms each); the cursor is shown for 16 frames
 // and hidden for 16.
 BlinkPhases blinkPhasesAt(std::chrono::nanoseconds sinceStart);

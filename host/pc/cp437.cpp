@@ -1,4 +1,4 @@
-#include "host/terminal/cp437.h"
+#include "host/pc/cp437.h"
 
 #include <array>
 
