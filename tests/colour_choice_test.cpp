@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/terminal_colours.h"
 #include "host/pc/vga_palette.h"
+#include "host/terminal/terminal_colours.h"
 
 namespace brimmel {
 namespace {

@@ -8,8 +8,8 @@
 #include <cctype>
 #include <optional>
 
-#include "host/pc/scan_code_rows.h"
 #include "host/pc/cp437.h"
+#include "host/pc/scan_code_rows.h"
 
 namespace brimmel {
 namespace {

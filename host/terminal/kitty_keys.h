@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/key_translation.h"
 #include "host/pc/utf8_decoder.h"
+#include "host/terminal/key_translation.h"
 
 namespace brimmel {
 

@@ -9,12 +9,12 @@
 #include "host/display.h"
 #include "host/key_sink.h"
 #include "host/launch_options.h"
-#include "host/suspendable.h"
 #include "host/pc/frame_pacing.h"
+#include "host/pc/utf8_decoder.h"
+#include "host/suspendable.h"
 #include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/terminal_session.h"
-#include "host/pc/utf8_decoder.h"
 
 namespace brimmel {
 

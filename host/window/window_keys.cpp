@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "host/pc/scan_code_rows.h"
 #include "host/pc/cp437.h"
+#include "host/pc/scan_code_rows.h"
 #include "host/pc/utf8_decoder.h"
 
 namespace brimmel {
