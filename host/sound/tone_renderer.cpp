@@ -20,8 +20,9 @@ std::int64_t nanosToSamples(Nanos nanos) {
 
 }  // namespace
 
-ToneRenderer::ToneRenderer(int volume)
-    : tone_(kAmplitude * static_cast<float>(volume) / kFullVolume),
+ToneRenderer::ToneRenderer(int volume, Nanos latency)
+    : latency_(latency),
+      tone_(kAmplitude * static_cast<float>(volume) / kFullVolume),
       bell_(kAmplitude * static_cast<float>(volume) / kFullVolume) {
   bell_.setFrequency(0);
 }
@@ -55,7 +56,7 @@ void ToneRenderer::render(std::span<std::int16_t> out, Nanos now) {
 }
 
 void ToneRenderer::followDevice(Nanos now) {
-  const Nanos mappedNow = now - kLatency;
+  const Nanos mappedNow = now - latency_;
   if (!anchored_) {
     anchored_ = true;
     anchorTime_ = mappedNow;
@@ -77,7 +78,14 @@ void ToneRenderer::applyDueChanges(std::int64_t sample) {
   for (;;) {
     if (!pending_) pending_ = changes_.pop();
     // A change that arrived after its sample has passed sounds at once.
-    if (!pending_ || sampleAt(pending_->at) > sample) return;
+    if (!pending_) return;
+    const std::int64_t due = sampleAt(pending_->at);
+    if (due > sample) return;
+    ++arrivals_.changes;
+    if (due < sample) {
+      ++arrivals_.late;
+      arrivals_.worstLateSamples = std::max(arrivals_.worstLateSamples, sample - due);
+    }
     tone_.setFrequency(pending_->frequency);
     pending_.reset();
   }

@@ -17,8 +17,9 @@ namespace brimmel {
 //
 // A change lands on the sample its time maps to, so changes keep their exact
 // spacing however late they were posted or however unevenly the device asks
-// for samples. The mapping runs kLatency behind the clock, which gives a
-// change time to arrive before its samples are rendered. It is fixed once
+// for samples. The mapping runs a fixed latency behind the clock (kLatency
+// unless the device needs more), which gives a change time to arrive before
+// its samples are rendered. It is fixed once
 // made and is moved only while nothing sounds or waits, and only when the
 // device's sample clock has wandered off the clock's by more than the
 // device's jitter explains, so a tune is not bent to follow it.
@@ -45,8 +46,17 @@ class ToneRenderer {
   static constexpr std::uint32_t kBellHertz = 800;
   static constexpr int kBellSamples = kSampleRate / 4;
 
-  // `volume` from 0 (silent) to kFullVolume.
-  explicit ToneRenderer(int volume = kFullVolume);
+  // How the changes met their samples: a change is late when its sample had
+  // been rendered already as it arrived, and then sounds at once.
+  struct Arrivals {
+    std::uint64_t changes = 0;
+    std::uint64_t late = 0;
+    std::int64_t worstLateSamples = 0;
+  };
+
+  // `volume` from 0 (silent) to kFullVolume; `latency`, how far the mapping
+  // runs behind the clock.
+  explicit ToneRenderer(int volume = kFullVolume, Nanos latency = kLatency);
 
   // One producer at a time (calls that a lock keeps apart may come from
   // different threads). False when the ring is full and the change is lost;
@@ -61,6 +71,9 @@ class ToneRenderer {
   // allocation.
   void render(std::span<std::int16_t> out, Nanos now);
 
+  // The consumer only: the changes applied so far.
+  const Arrivals& arrivals() const { return arrivals_; }
+
  private:
   std::int64_t sampleAt(Nanos at) const;
   void followDevice(Nanos now);
@@ -70,7 +83,10 @@ class ToneRenderer {
   SpscRing<ToneChange, 1024> changes_;
   std::atomic<std::uint32_t> bellRings_{0};
 
+  const Nanos latency_;
+
   // Consumer only.
+  Arrivals arrivals_;
   std::optional<ToneChange> pending_;  // popped, not yet due
   std::int64_t rendered_ = 0;          // samples rendered so far
   bool anchored_ = false;

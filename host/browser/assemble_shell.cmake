@@ -1,0 +1,10 @@
+# Writes the page's shell: SHELL with the style sheet STYLE and the tone
+# worklet's source WORKLET written in where their markers stand, to OUTPUT.
+file(READ ${SHELL} shell)
+file(READ ${STYLE} style)
+file(READ ${WORKLET} worklet)
+string(REPLACE "/* page style */" "${style}" shell "${shell}")
+string(REPLACE "/* tone worklet */" "${worklet}" shell "${shell}")
+file(WRITE ${OUTPUT}.new "${shell}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)

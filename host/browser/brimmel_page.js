@@ -1,0 +1,103 @@
+// The functions the WebAssembly imports from the page (see page_bridge.h):
+// the game's waits, the period clock's timer, frames and the end.
+var BrimmelPageLibrary = {
+  $BrimmelTimers: {
+    resumeWait: null, // resolves the promise the suspended program awaits
+    waitTimer: null,
+    stepTimer: null,
+    frameTimer: null,
+    frameDueMs: Infinity, // when the asked-for frame's timer fires
+    frameAsked: false, // an animation frame is asked for
+  },
+
+  brimmel_page_wait__deps: ['$BrimmelTimers', 'brimmel_page_wake'],
+  brimmel_page_wait: function (untilMs) {
+    return Asyncify.handleAsync(function () {
+      return new Promise(function (resolve) {
+        BrimmelTimers.resumeWait = resolve;
+        if (untilMs >= 0) {
+          BrimmelTimers.waitTimer = setTimeout(_brimmel_page_wake,
+            Math.max(0, untilMs - performance.now()));
+        }
+      });
+    });
+  },
+
+  brimmel_page_wake__deps: ['$BrimmelTimers'],
+  brimmel_page_wake: function () {
+    var timers = BrimmelTimers;
+    if (timers.waitTimer !== null) {
+      clearTimeout(timers.waitTimer);
+      timers.waitTimer = null;
+    }
+    var resume = timers.resumeWait;
+    timers.resumeWait = null;
+    if (resume) resume();
+  },
+
+  brimmel_page_step_at__deps: ['$BrimmelTimers'],
+  brimmel_page_step_at: function (atMs) {
+    var timers = BrimmelTimers;
+    if (timers.stepTimer !== null) clearTimeout(timers.stepTimer);
+    timers.stepTimer = null;
+    if (atMs < 0) return;
+    timers.stepTimer = setTimeout(function () {
+      timers.stepTimer = null;
+      _brimmel_clock_due();
+    }, Math.max(0, atMs - performance.now()));
+  },
+
+  brimmel_page_frame_after__deps: ['$BrimmelTimers'],
+  brimmel_page_frame_after: function (delayMs) {
+    var timers = BrimmelTimers;
+    var draw = function () {
+      timers.frameAsked = false;
+      _brimmel_draw_frame();
+    };
+    if (timers.frameAsked) return;
+    if (delayMs <= 0) {
+      if (timers.frameTimer !== null) clearTimeout(timers.frameTimer);
+      timers.frameTimer = null;
+      timers.frameDueMs = Infinity;
+      timers.frameAsked = true;
+      requestAnimationFrame(draw);
+      return;
+    }
+    var dueMs = performance.now() + delayMs;
+    if (timers.frameTimer !== null) {
+      if (timers.frameDueMs <= dueMs) return;
+      clearTimeout(timers.frameTimer);
+    }
+    timers.frameDueMs = dueMs;
+    timers.frameTimer = setTimeout(function () {
+      timers.frameTimer = null;
+      timers.frameDueMs = Infinity;
+      if (timers.frameAsked) return;
+      timers.frameAsked = true;
+      requestAnimationFrame(draw);
+    }, delayMs);
+  },
+
+  brimmel_page_put_picture: function (rgba) {
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 720 * 400 * 4);
+    Module.brimmelPage.putPicture(new ImageData(pixels, 720, 400));
+  },
+
+  brimmel_page_audio_running: function (running) {
+    Module.brimmelPage.audioRunning(running !== 0);
+  },
+
+  brimmel_page_ended: function () {
+    Module.brimmelPage.ended();
+  },
+
+  brimmel_page_halt: function () {
+    // A promise that never resolves: the program stops where it stands, and
+    // the page goes on.
+    return Asyncify.handleAsync(function () {
+      return new Promise(function () {});
+    });
+  },
+};
+
+mergeInto(LibraryManager.library, BrimmelPageLibrary);

@@ -1,0 +1,78 @@
+#include "host/browser/browser_clock.h"
+
+#include <emscripten.h>
+
+#include "host/browser/page_bridge.h"
+
+namespace brimmel {
+namespace {
+
+constexpr double kNanosPerMs = 1'000'000;
+
+// The page's performance.now(), in ns: the timeline's source.
+std::int64_t pageNanos() {
+  return static_cast<std::int64_t>(emscripten_get_now() * kNanosPerMs);
+}
+
+}  // namespace
+
+BrowserClock::BrowserClock() : timeline_(pageNanos()) {}
+
+Nanos BrowserClock::now() {
+  return timeline_.at(pageNanos());
+}
+
+std::optional<double> BrowserClock::pageMsAt(Nanos at) const {
+  const std::optional<std::int64_t> source = timeline_.sourceTimeAt(at);
+  if (!source || *source == kNoDeadline) return std::nullopt;
+  return static_cast<double>(*source) / kNanosPerMs;
+}
+
+void BrowserClock::startStepping() {
+  schedule_.start(now());
+  scheduleNextStep();
+}
+
+void BrowserClock::stopStepping() {
+  schedule_.stop();
+  scheduleNextStep();
+}
+
+void BrowserClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
+  // While the timeline stands still a deadline has no page time yet: the
+  // wait lasts until resume() notifies.
+  const std::optional<double> until = deadline == kNoDeadline ? std::nullopt : pageMsAt(deadline);
+  lock.unlock();
+  brimmel_page_wait(until.value_or(-1));
+  lock.lock();
+}
+
+void BrowserClock::notify() {
+  brimmel_page_wake();
+}
+
+void BrowserClock::suspend() {
+  timeline_.standStill(pageNanos());
+  scheduleNextStep();
+}
+
+void BrowserClock::resume() {
+  timeline_.goOn(pageNanos());
+  scheduleNextStep();
+  notify();
+}
+
+void BrowserClock::stepsDue() {
+  while (const std::optional<Nanos> due = schedule_.takeDue(now())) {
+    stepper_->playerStep(*due);
+  }
+  scheduleNextStep();
+}
+
+void BrowserClock::scheduleNextStep() {
+  const std::optional<Nanos> due = schedule_.nextDue();
+  const std::optional<double> at = due ? pageMsAt(*due) : std::nullopt;
+  brimmel_page_step_at(at.value_or(-1));
+}
+
+}  // namespace brimmel

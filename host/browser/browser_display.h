@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/display.h"
+#include "host/pc/text_mode_picture.h"
+
+namespace brimmel {
+
+// The screen in the page's 720 by 400 canvas, composed as the PC's text mode
+// showed it. Draws only when something changed (a new picture, a blink or
+// cursor phase), at the page's next animation frame; while nothing changes
+// no frame is asked for at all.
+class BrowserDisplay final : public Display {
+ public:
+  // A blank screen with the cursor at the top left.
+  ScreenImage startImage() override { return ScreenImage{}; }
+  void show(const ScreenImage& image) override;
+
+  // The page's animation frame, asked for by show or a blink phase.
+  void drawFrame();
+
+  // The program has ended: the last picture stays, with the cursor shown
+  // again in the PC's own shape.
+  void showEnded();
+
+  // The pictures composed so far, for the page's diagnostics.
+  int picturesDrawn() const { return picturesDrawn_; }
+
+ private:
+  ScreenImage latest_;
+  bool fresh_ = false;      // latest_ has not been drawn yet
+  bool drawnAny_ = false;
+  double firstShownMs_ = 0;  // the blink phases count from here
+  BlinkPhases shownPhases_;
+  int picturesDrawn_ = 0;
+  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kPictureWidth * kPictureHeight);
+  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight * 4);
+};
+
+}  // namespace brimmel

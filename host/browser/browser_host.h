@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host/browser/browser_clock.h"
+#include "host/browser/browser_display.h"
+#include "host/browser/browser_sound.h"
+#include "host/browser/page_keys.h"
+#include "host/clock/system_local_time.h"
+#include "host/key_sink.h"
+#include "host/platform.h"
+#include "host/process.h"
+#include "host/standstill/standstill_gate.h"
+
+namespace brimmel {
+
+// The game on a web page: the canvas, the page's keys and touch pad, Web
+// Audio and the page's timers, on the page's one thread; time that stands
+// still while the tab is hidden or paused; and the way out, which leaves the
+// last picture on the page.
+class BrowserHost final : public Process {
+ public:
+  BrowserHost() : sound_(clock_), standstill_({&sound_, &clock_}) {}
+  BrowserHost(const BrowserHost&) = delete;
+  BrowserHost& operator=(const BrowserHost&) = delete;
+
+  Platform platform();
+  // Keys start arriving at `sink`, through the standstill.
+  void connect(KeySink& sink) { standstill_.connect(sink); }
+
+  [[noreturn]] void end(int status) override;
+
+  // The page's events. keyDown says whether the page takes the key (its
+  // default is then prevented); before the game starts and after it has
+  // ended nothing reaches the console.
+  bool keyDown(const DomKeyDown& down);
+  void touchKey(KeyPress press);
+  void pageVisible(bool visible);
+
+  BrowserClock& clock() { return clock_; }
+  BrowserDisplay& display() { return display_; }
+  BrowserSound& sound() { return sound_; }
+
+ private:
+  BrowserClock clock_;
+  BrowserDisplay display_;
+  BrowserSound sound_;
+  SystemLocalTime localTime_;
+  StandstillGate standstill_;
+  bool ended_ = false;
+};
+
+}  // namespace brimmel

@@ -1,0 +1,317 @@
+// The page around the game: the start line, the picture's place, the
+// controls (full screen, sound and volume, save a picture, key help), the
+// keys, the touch pad, the audio and a hidden tab. Runs before the
+// WebAssembly starts; the game itself starts on the first click, tap or key.
+(function () {
+  'use strict';
+
+  var WIDTH = 720;
+  var HEIGHT = 400;
+  var TITLE = 'The Saga Of Brimmel';
+
+  var element = function (id) { return document.getElementById(id); };
+  var canvas = element('screen');
+  var context = canvas.getContext('2d');
+  var settings = loadSettings();
+  var ready = false; // the WebAssembly is ready to start
+  var startAsked = false; // the player's gesture came
+  var started = false;
+  var ended = false;
+  var startKeyCode = null; // the key that started the game, until it goes up
+  var audio = null; // { context, node, gain } while the sound is open
+  var underruns = 0;
+
+  Module.noInitialRun = true;
+
+  Module.brimmelPage = {
+    putPicture: function (image) { context.putImageData(image, 0, 0); },
+    audioRunning: function (running) {
+      if (!audio) return;
+      if (running) audio.context.resume(); else audio.context.suspend();
+    },
+    ended: function () {
+      ended = true;
+      closeAudio();
+      document.title = TITLE + ' (ended)';
+      element('play-again').hidden = false;
+    },
+    // What the page reports about itself, for its tests and measurements.
+    diagnostics: function () {
+      var report = JSON.parse(UTF8ToString(_brimmel_diagnostics()));
+      report.started = started;
+      report.ended = ended;
+      report.audioState = audio ? audio.context.state : 'closed';
+      report.underruns = underruns;
+      report.touchPad = !element('touchpad').hidden;
+      return report;
+    },
+  };
+
+  Module.onRuntimeInitialized = function () {
+    ready = true;
+    buildTouchPad();
+    if (startAsked) start();
+  };
+
+  // --- Settings kept between visits, where the browser allows it.
+  function loadSettings() {
+    var kept = {};
+    try { kept = JSON.parse(localStorage.getItem('brimmel') || '{}'); } catch (e) { kept = {}; }
+    return {
+      sound: kept.sound !== false,
+      volume: typeof kept.volume === 'number' ? kept.volume : 100,
+    };
+  }
+  function saveSettings() {
+    try { localStorage.setItem('brimmel', JSON.stringify(settings)); } catch (e) { /* none kept */ }
+  }
+
+  // --- The picture: the largest 4:3 rectangle of the stage, kept sharp.
+  function fitPicture() {
+    var stage = element('stage');
+    var width = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+    var height = width * 3 / 4;
+    canvas.style.width = Math.floor(width) + 'px';
+    canvas.style.height = Math.floor(height) + 'px';
+  }
+  window.addEventListener('resize', fitPicture);
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, WIDTH, HEIGHT);
+
+  // --- Starting: the gesture that starts the game is used up.
+  function askToStart(event) {
+    event.preventDefault();
+    event.stopPropagation();
+    if (startAsked) return;
+    startAsked = true;
+    element('start').hidden = true;
+    canvas.focus();
+    // The audio must be made within the gesture itself.
+    if (settings.sound) openAudio();
+    if (ready) start();
+  }
+  function start() {
+    var opening = audio ? audio.opening : Promise.resolve();
+    opening.then(function () {
+      started = true;
+      callMain([]);
+    });
+  }
+
+  // --- Keys.
+  function keyFlags(event) {
+    var altGr = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGr ? 2 : 0) |
+      (event.altKey && !altGr ? 4 : 0) | (altGr ? 8 : 0) | (event.metaKey ? 16 : 0) |
+      (event.getModifierState && event.getModifierState('NumLock') ? 32 : 0) |
+      (event.getModifierState && event.getModifierState('CapsLock') ? 64 : 0) |
+      (event.repeat ? 128 : 0);
+  }
+  // Hands the key to the game; false where the browser keeps it. Before the
+  // game has started, only says which it would be.
+  function takenByGame(event) {
+    return ccall('brimmel_key_down', 'number', ['string', 'string', 'number'],
+      [event.code, event.key, keyFlags(event)]) !== 0;
+  }
+  // Keys typed into the page's own controls are theirs.
+  function ownControl(target) {
+    return target && (target.tagName === 'INPUT' || target.tagName === 'SELECT' ||
+      target.tagName === 'TEXTAREA');
+  }
+  window.addEventListener('keydown', function (event) {
+    if (ownControl(event.target)) return;
+    if (!startAsked) {
+      // The browser's own keys (F5, Ctrl+T) do not start the game.
+      if (ready && !takenByGame(event)) return;
+      startKeyCode = event.code;
+      askToStart(event);
+      return;
+    }
+    if (event.code === startKeyCode) {
+      if (event.repeat) { event.preventDefault(); return; }
+      startKeyCode = null;
+    }
+    if (!started || ended) return;
+    if (takenByGame(event)) event.preventDefault();
+  }, true);
+  window.addEventListener('keyup', function (event) {
+    if (event.code === startKeyCode) startKeyCode = null;
+  }, true);
+  element('stage').addEventListener('pointerdown', function (event) {
+    if (!startAsked) askToStart(event);
+    canvas.focus();
+  });
+
+  // --- Sound: a worklet that asks the page for the renderer's samples.
+  function openAudio() {
+    var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    var audioContext;
+    try {
+      audioContext = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
+    } catch (e) {
+      return;
+    }
+    var gain = audioContext.createGain();
+    gain.gain.value = settings.volume / 100;
+    gain.connect(audioContext.destination);
+    audio = { context: audioContext, gain: gain, node: null };
+    var opened = audio;
+    audio.opening = startWorklet(audioContext, gain).then(function (node) {
+      if (audio !== opened) { node.disconnect(); return; }
+      audio.node = node;
+      _brimmel_sound_open(1);
+    }, function () {
+      // No worklet: the game goes on silent.
+      if (audio === opened) closeAudio();
+    });
+  }
+  function startWorklet(audioContext, gain) {
+    if (!audioContext.audioWorklet) return Promise.resolve(startScriptProcessor(audioContext, gain));
+    // A data: URL, since a page opened from file:// cannot load a worklet
+    // from a blob: URL of its own.
+    var source = element('tone-worklet').textContent;
+    var url = 'data:text/javascript;base64,' + btoa(source);
+    return audioContext.audioWorklet.addModule(url).then(function () {
+      var node = new AudioWorkletNode(audioContext, 'brimmel-tone',
+        { numberOfInputs: 0, outputChannelCount: [1] });
+      node.port.onmessage = function (event) {
+        underruns = event.data.underruns;
+        var samples = renderedSamples(event.data.samples);
+        node.port.postMessage(samples, [samples.buffer]);
+      };
+      node.connect(gain);
+      return node;
+    });
+  }
+  // Where a browser has no AudioWorklet, the deprecated ScriptProcessor.
+  function startScriptProcessor(audioContext, gain) {
+    var node = audioContext.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = function (event) {
+      var out = event.outputBuffer.getChannelData(0);
+      out.set(renderedSamples(out.length));
+    };
+    node.connect(gain);
+    return node;
+  }
+  function renderedSamples(count) {
+    var at = _brimmel_sound_render(count);
+    return new Float32Array(HEAPF32.buffer, at, count).slice();
+  }
+  function closeAudio() {
+    if (!audio) return;
+    _brimmel_sound_open(0);
+    audio.context.close();
+    audio = null;
+  }
+  function showSound() {
+    var button = element('sound');
+    button.setAttribute('aria-pressed', settings.sound ? 'true' : 'false');
+    button.textContent = settings.sound ? 'Sound on' : 'Sound off';
+    element('volume').value = settings.volume;
+  }
+  element('sound').addEventListener('click', function () {
+    settings.sound = !settings.sound;
+    saveSettings();
+    showSound();
+    if (started && !ended) {
+      if (settings.sound) openAudio(); else closeAudio();
+    }
+  });
+  element('volume').addEventListener('input', function () {
+    settings.volume = Number(element('volume').value);
+    saveSettings();
+    if (audio) audio.gain.gain.value = settings.volume / 100;
+  });
+  showSound();
+
+  // --- A hidden tab: time stands still, and so does the sound.
+  document.addEventListener('visibilitychange', function () {
+    _brimmel_page_visible(document.hidden ? 0 : 1);
+  });
+
+  // --- Full screen, with Esc kept for the game where the browser allows it.
+  var keyboardLock = !!(navigator.keyboard && navigator.keyboard.lock);
+  element('fullscreen').addEventListener('click', function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    var request = document.documentElement.requestFullscreen;
+    if (!request) return;
+    request.call(document.documentElement).then(function () {
+      if (keyboardLock) navigator.keyboard.lock(['Escape']);
+    }, function () {});
+  });
+  document.addEventListener('fullscreenchange', function () {
+    if (!document.fullscreenElement && keyboardLock) navigator.keyboard.unlock();
+    fitPicture();
+  });
+  element('esc-help').textContent = keyboardLock
+    ? 'In full screen, hold Esc to leave it.'
+    : 'In full screen, Esc first leaves full screen.';
+
+  // --- Save the unscaled picture as a PNG named with the date and time.
+  function stamp(date) {
+    var two = function (n) { return (n < 10 ? '0' : '') + n; };
+    return date.getFullYear() + two(date.getMonth() + 1) + two(date.getDate()) + '-' +
+      two(date.getHours()) + two(date.getMinutes()) + two(date.getSeconds());
+  }
+  element('save').addEventListener('click', function () {
+    canvas.toBlob(function (blob) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'brimmel-' + stamp(new Date()) + '.png';
+      link.click();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+    }, 'image/png');
+  });
+
+  element('help').addEventListener('click', function () {
+    var help = element('help-text');
+    help.hidden = !help.hidden;
+    element('help').setAttribute('aria-expanded', help.hidden ? 'false' : 'true');
+  });
+  element('play-again').addEventListener('click', function () { location.reload(); });
+
+  // Buttons never keep the focus: the keys belong to the picture.
+  Array.prototype.forEach.call(document.querySelectorAll('#controls button'), function (button) {
+    button.addEventListener('mousedown', function (event) { event.preventDefault(); });
+    button.addEventListener('click', function () { canvas.focus(); });
+  });
+
+  // --- The touch pad, on devices with a touch screen.
+  function touchDevice() {
+    return navigator.maxTouchPoints > 0 ||
+      (window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches);
+  }
+  function showTouchPad() {
+    if (!element('touchpad').hidden) return;
+    element('touchpad').hidden = false;
+    document.body.classList.add('touch');
+    fitPicture();
+  }
+  function buildTouchPad() {
+    var pad = element('touchpad');
+    var keys = JSON.parse(UTF8ToString(_brimmel_touch_pad()));
+    keys.forEach(function (key, index) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = key.label;
+      button.dataset.key = key.label;
+      button.style.gridRow = String(key.row + 1);
+      button.style.gridColumn = (key.column + 1) + ' / span ' + key.span;
+      button.addEventListener('pointerdown', function (event) {
+        event.preventDefault();
+        if (!startAsked) { askToStart(event); return; }
+        if (started && !ended) _brimmel_touch_key(index);
+      });
+      pad.appendChild(button);
+    });
+    if (touchDevice()) showTouchPad();
+  }
+  window.addEventListener('touchstart', showTouchPad, { passive: true });
+
+  fitPicture();
+  canvas.focus();
+})();

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the page does for the browser host: the functions of the JavaScript
+// library (brimmel_page.js) that the WebAssembly imports. Times are the
+// page's own, in milliseconds of performance.now().
+#include <cstdint>
+
+extern "C" {
+
+// Suspends the program (Asyncify) until brimmel_page_wake or, unless
+// `untilMs` is negative, the page's time `untilMs`.
+void brimmel_page_wait(double untilMs);
+// Ends a wait now; nothing if none is waiting.
+void brimmel_page_wake();
+// Calls brimmel_clock_due at the page's time `atMs`; a negative time stops
+// calling. A new time replaces the one before.
+void brimmel_page_step_at(double atMs);
+
+// Calls brimmel_draw_frame at the next animation frame once `delayMs` have
+// passed; an earlier request replaces a later one.
+void brimmel_page_frame_after(double delayMs);
+// Shows 720 by 400 pixels, RGBA bytes, in the picture's canvas.
+void brimmel_page_put_picture(const std::uint8_t* rgba);
+
+// Suspends (0) or resumes (1) the page's audio, where it is open.
+void brimmel_page_audio_running(int running);
+
+// The program has ended: the title says so and "Play again" appears. The
+// program never resumes after brimmel_page_halt.
+void brimmel_page_ended();
+void brimmel_page_halt();
+}

@@ -1,0 +1,120 @@
+// The web page's entry point: wires the browser host to the console and runs
+// the game, and gives the page its ways in (keys, touches, timers, frames and
+// audio), each a function the page's JavaScript calls.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "game/game.h"
+#include "host/browser/browser_host.h"
+#include "host/browser/touch_pad_keys.h"
+
+namespace {
+
+// Made on first use: the page opens its audio before the game starts.
+brimmel::BrowserHost& host() {
+  static brimmel::BrowserHost browserHost;
+  return browserHost;
+}
+
+// The key-down flags the page packs into one number.
+enum KeyFlag : int {
+  kShift = 1,
+  kCtrl = 2,
+  kAlt = 4,
+  kAltGr = 8,
+  kMeta = 16,
+  kNumLock = 32,
+  kCapsLock = 64,
+  kRepeat = 128,
+};
+
+}  // namespace
+
+extern "C" {
+
+// The page's key-down; 1 where the page takes the key and prevents its default.
+EMSCRIPTEN_KEEPALIVE int brimmel_key_down(const char* code, const char* key, int flags) {
+  const brimmel::DomKeyDown down{
+      .code = code,
+      .key = key,
+      .modifiers = {.shift = (flags & kShift) != 0,
+                    .ctrl = (flags & kCtrl) != 0,
+                    .alt = (flags & kAlt) != 0,
+                    .altGr = (flags & kAltGr) != 0,
+                    .numLock = (flags & kNumLock) != 0,
+                    .capsLock = (flags & kCapsLock) != 0},
+      .meta = (flags & kMeta) != 0,
+      .repeat = (flags & kRepeat) != 0,
+  };
+  return host().keyDown(down) ? 1 : 0;
+}
+
+// A touch on the pad's key `index` (in the order of brimmel_touch_pad).
+EMSCRIPTEN_KEEPALIVE void brimmel_touch_key(int index) {
+  const auto keys = brimmel::touchPadKeys();
+  if (index >= 0 && static_cast<std::size_t>(index) < keys.size()) {
+    host().touchKey(keys[static_cast<std::size_t>(index)].press);
+  }
+}
+
+// The touch pad's keys as JSON: [{"label":"7","row":0,"column":0,"span":1}, ...].
+EMSCRIPTEN_KEEPALIVE const char* brimmel_touch_pad() {
+  static const std::string json = [] {
+    std::string out = "[";
+    for (const brimmel::TouchPadKey& key : brimmel::touchPadKeys()) {
+      if (out.size() > 1) out += ',';
+      out += "{\"label\":\"" + std::string(key.label) + "\",\"row\":" + std::to_string(key.row) +
+             ",\"column\":" + std::to_string(key.column) + ",\"span\":" + std::to_string(key.span) +
+             "}";
+    }
+    return out + "]";
+  }();
+  return json.c_str();
+}
+
+// The page was hidden (0) or shown again (1).
+EMSCRIPTEN_KEEPALIVE void brimmel_page_visible(int visible) {
+  host().pageVisible(visible != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void brimmel_draw_frame() {
+  host().display().drawFrame();
+}
+
+EMSCRIPTEN_KEEPALIVE void brimmel_clock_due() {
+  host().clock().stepsDue();
+}
+
+EMSCRIPTEN_KEEPALIVE void brimmel_sound_open(int open) {
+  host().sound().setOpen(open != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const float* brimmel_sound_render(int count) {
+  return host().sound().render(count);
+}
+
+// What the page reports about itself, as JSON: the clock's time in ms, the
+// pictures drawn, and how the tone changes met their samples.
+EMSCRIPTEN_KEEPALIVE const char* brimmel_diagnostics() {
+  static char json[256];
+  const auto arrivals = host().sound().arrivals();
+  std::snprintf(json, sizeof json,
+                "{\"clockMs\":%.3f,\"pictures\":%d,\"toneChanges\":%llu,\"lateChanges\":%llu,"
+                "\"worstLateSamples\":%lld}",
+                static_cast<double>(host().clock().now()) / 1e6, host().display().picturesDrawn(),
+                static_cast<unsigned long long>(arrivals.changes),
+                static_cast<unsigned long long>(arrivals.late),
+                static_cast<long long>(arrivals.worstLateSamples));
+  return json;
+}
+
+}  // extern "C"
+
+int main() {
+  static brimmel::Console console(host().platform());
+  host().connect(console.keySink());
+  brimmel::runGame(console);
+}
