@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/key_sink.h"
 
@@ -39,11 +40,13 @@ struct PhysicalKeyDown {
 };
 
 // What a key going down means to the PC: a key for the pending-key queue, a
-// modifier or lock key going down alone (Shift, Ctrl, Alt, the locks), Ctrl
-// with Pause (Break), the Pause key alone, or nothing at all (a modifier's
-// auto-repeat).
+// key that only goes down (one the PC has no code for, or a character the
+// code page lacks), a modifier or lock key going down (Shift, Ctrl, Alt, the
+// locks: whether it counts as a key of its own is for LoneModifiers to say),
+// Ctrl with Pause (Break), the Pause key alone, or nothing at all (a
+// modifier's or Pause's auto-repeat).
 struct PcKey {
-  enum class Kind { none, key, modifier, breakKey, pause };
+  enum class Kind { none, key, keyDownOnly, modifier, breakKey, pause };
   Kind kind = Kind::none;
   KeyPress key;
   bool operator==(const PcKey&) const = default;
@@ -55,5 +58,13 @@ PcKey translatePhysicalKey(const PhysicalKeyDown& down);
 
 // The physical key a KeyboardEvent.code names, if the table knows it.
 std::optional<KeyUsage> keyUsageOfDomCode(std::string_view code);
+
+// Every physical key the table knows by name, with its KeyboardEvent.code
+// ("" for a key the browser has no name for).
+struct PhysicalKeyName {
+  KeyUsage usage = 0;
+  std::string_view domCode;
+};
+std::vector<PhysicalKeyName> physicalKeyNames();
 
 }  // namespace brimmel
