@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build play test bench deps clean fuzz check-format install package FORCE
+.PHONY: all build web play test bench deps clean fuzz check-format install package FORCE
 
 all: build
 
@@ -29,6 +29,11 @@ $(BUILD)/build.ninja: CMakeLists.txt $(CONFIGURE_STAMP) | deps
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# make web builds $(BUILD)/web/brimmel.html, the game as one web page, in a
+# tree of its own with emscripten.
+web: deps
+	scripts/build-web.sh $(BUILD)/web $(JOBS)
 
 play: build
 	@./$(BUILD)/brimmel

@@ -30,7 +30,8 @@ std::int64_t idealSample(Nanos at) {
 // device's sample clock runs at `rate` times the clock's speed.
 class FakeDevice {
  public:
-  explicit FakeDevice(double rate = 1.0) : rate_(rate) {}
+  explicit FakeDevice(double rate = 1.0, Nanos latency = ToneRenderer::kLatency)
+      : rate_(rate), renderer_(std::make_unique<ToneRenderer>(ToneRenderer::kFullVolume, latency)) {}
 
   ToneRenderer& renderer() { return *renderer_; }
   const std::vector<std::int16_t>& samples() const { return samples_; }
@@ -69,7 +70,7 @@ class FakeDevice {
 
  private:
   double rate_;
-  std::unique_ptr<ToneRenderer> renderer_ = std::make_unique<ToneRenderer>();
+  std::unique_ptr<ToneRenderer> renderer_;
   std::vector<std::int16_t> samples_;
 };
 
@@ -132,6 +133,29 @@ TEST(ToneRenderer, AChangeThatArrivesLateSoundsAtOnce) {
   EXPECT_NEAR(sounds[0].begin, arrival, 1);
   // The late start does not drag the end along: it stays on its own sample.
   EXPECT_NEAR(sounds[0].end, idealSample(kStart + 100 * kMs) + kRamp, 2);
+  // Both are counted, and the late one by how late it was.
+  const ToneRenderer::Arrivals& arrivals = device.renderer().arrivals();
+  EXPECT_EQ(arrivals.changes, 2u);
+  EXPECT_EQ(arrivals.late, 1u);
+  EXPECT_EQ(arrivals.worstLateSamples, arrival - idealSample(kStart));
+}
+
+// A device that asks early and in big blocks, as Web Audio does: a change
+// posted 30 ms after its time still finds its samples unrendered where the
+// latency is 50 ms, not where it is 20 ms.
+TEST(ToneRenderer, ALongerLatencyGivesALateChangeItsOwnSample) {
+  constexpr Nanos kPosted = 30 * kMs;
+  for (const Nanos latency : {ToneRenderer::kLatency, 50 * kMs}) {
+    FakeDevice device(1.0, latency);
+    device.render(480);
+    while (device.clockTime() < kStart + 10 * kMs + kPosted)
+      device.render(480);
+    device.renderer().post({.at = kStart + 10 * kMs, .frequency = 440});
+    device.render(4'800);
+    const bool late = device.renderer().arrivals().late != 0;
+    EXPECT_EQ(late, latency < kPosted) << latency;
+    EXPECT_EQ(device.renderer().arrivals().changes, 1u);
+  }
 }
 
 // How long after the device asked, in ms, a tone begins that the player

@@ -7,7 +7,10 @@
 namespace brimmel {
 
 void BrowserSound::setTone(Nanos at, std::uint32_t frequency) {
-  if (renderer_) renderer_->post(ToneChange{.at = at, .frequency = frequency});
+  if (!renderer_) return;
+  const ToneChange change{.at = at, .frequency = frequency};
+  renderer_->post(change);
+  if (posted_.size() < kLoggedChanges) posted_.push_back(change);
 }
 
 void BrowserSound::ring() {

@@ -39,11 +39,16 @@ class BrowserSound final : public ToneGenerator, public Bell, public Suspendable
 
   // The renderer's arrivals, zero while no audio is open.
   ToneRenderer::Arrivals arrivals() const;
+  // The first kLoggedChanges changes handed to the renderer, for the page's
+  // diagnostics.
+  static constexpr std::size_t kLoggedChanges = 4096;
+  const std::vector<ToneChange>& changesPosted() const { return posted_; }
 
  private:
   Clock& clock_;
   std::optional<ToneRenderer> renderer_;
   bool suspended_ = false;
+  std::vector<ToneChange> posted_;
   std::vector<std::int16_t> samples_;
   std::vector<float> floats_;
 };

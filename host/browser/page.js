@@ -45,6 +45,8 @@
       report.touchPad = !element('touchpad').hidden;
       return report;
     },
+    // The tone changes handed to the audio, from the `from`-th on.
+    toneLog: function (from) { return JSON.parse(UTF8ToString(_brimmel_tone_log(from || 0))); },
   };
 
   Module.onRuntimeInitialized = function () {
@@ -137,9 +139,16 @@
   window.addEventListener('keyup', function (event) {
     if (event.code === startKeyCode) startKeyCode = null;
   }, true);
-  element('stage').addEventListener('pointerdown', function (event) {
-    if (!startAsked) askToStart(event);
-    canvas.focus();
+  // A browser lets a page play sound from a mouse button going down, but from
+  // a touch only once the finger lifts.
+  function startsTheGame(event) {
+    return !startAsked && (event.type === 'pointerup') === (event.pointerType !== 'mouse');
+  }
+  ['pointerdown', 'pointerup'].forEach(function (type) {
+    element('stage').addEventListener(type, function (event) {
+      if (startsTheGame(event)) askToStart(event);
+      canvas.focus();
+    });
   });
 
   // --- Sound: a worklet that asks the page for the renderer's samples.
@@ -301,10 +310,16 @@
       button.dataset.key = key.label;
       button.style.gridRow = String(key.row + 1);
       button.style.gridColumn = (key.column + 1) + ' / span ' + key.span;
+      // One touch, one key press, as the finger goes down; the touch that
+      // starts the game is used up.
       button.addEventListener('pointerdown', function (event) {
         event.preventDefault();
-        if (!startAsked) { askToStart(event); return; }
-        if (started && !ended) _brimmel_touch_key(index);
+        if (startsTheGame(event)) askToStart(event);
+        else if (started && !ended) _brimmel_touch_key(index);
+      });
+      button.addEventListener('pointerup', function (event) {
+        event.preventDefault();
+        if (startsTheGame(event)) askToStart(event);
       });
       pad.appendChild(button);
     });

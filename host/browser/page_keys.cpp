@@ -54,7 +54,11 @@ char32_t singleCharacter(std::string_view text) {
 }  // namespace
 
 PhysicalKeyDown physicalKeyOf(const DomKeyDown& down, KeyUsage usage) {
-  PhysicalKeyDown physical{.usage = usage, .modifiers = down.modifiers, .repeat = down.repeat};
+  PhysicalKeyDown physical{.usage = usage,
+                           .layoutCharacter = 0,
+                           .modifiers = down.modifiers,
+                           .repeat = down.repeat,
+                           .text = ""};
   const char32_t character = singleCharacter(down.key);
   // With Shift the layout's character is the shifted one; Ctrl with a letter
   // wants the letter itself.
@@ -68,10 +72,15 @@ PhysicalKeyDown physicalKeyOf(const DomKeyDown& down, KeyUsage usage) {
 }
 
 PageKey decidePageKey(const DomKeyDown& down) {
-  if (browserShortcut(down)) return PageKey{.browserKeeps = true};
+  if (browserShortcut(down)) return PageKey{.pcKey = {}, .browserKeeps = true};
+  // A key outside the table counts by the text it types (the punctuation of
+  // the layout); one that types nothing (a media key) is the browser's.
   const std::optional<KeyUsage> usage = keyUsageOfDomCode(down.code);
-  if (!usage) return PageKey{.browserKeeps = true};
-  return PageKey{.pcKey = translatePhysicalKey(physicalKeyOf(down, *usage))};
+  const PhysicalKeyDown physical = physicalKeyOf(down, usage.value_or(0));
+  if (!usage && physical.text.empty() && physical.layoutCharacter == 0) {
+    return PageKey{.pcKey = {}, .browserKeeps = true};
+  }
+  return PageKey{.pcKey = translatePhysicalKey(physical), .browserKeeps = false};
 }
 
 }  // namespace brimmel

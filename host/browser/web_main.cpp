@@ -3,6 +3,7 @@
 // audio), each a function the page's JavaScript calls.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -109,6 +110,20 @@ EMSCRIPTEN_KEEPALIVE const char* brimmel_diagnostics() {
                 static_cast<unsigned long long>(arrivals.late),
                 static_cast<long long>(arrivals.worstLateSamples));
   return json;
+}
+
+// The tone changes handed to the audio from the `from`-th on, as JSON:
+// [[time on the clock's timeline in ns, frequency], ...].
+EMSCRIPTEN_KEEPALIVE const char* brimmel_tone_log(int from) {
+  static std::string json;
+  json = "[";
+  const auto& posted = host().sound().changesPosted();
+  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < posted.size(); ++i) {
+    if (json.size() > 1) json += ',';
+    json += "[" + std::to_string(posted[i].at) + "," + std::to_string(posted[i].frequency) + "]";
+  }
+  json += "]";
+  return json.c_str();
 }
 
 }  // extern "C"

@@ -1,0 +1,158 @@
+// The page's keys: which the browser keeps for itself and which the game
+// takes (with the PC key the shared table gives), and the touch pad's keys.
+#include "host/browser/page_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/browser/touch_pad_keys.h"
+
+namespace brimmel {
+namespace {
+
+using Kind = PcKey::Kind;
+
+constexpr KeyModifiers kNone{};
+constexpr KeyModifiers kShift{.shift = true};
+constexpr KeyModifiers kCtrl{.ctrl = true};
+constexpr KeyModifiers kCtrlShift{.shift = true, .ctrl = true};
+constexpr KeyModifiers kAlt{.alt = true};
+constexpr KeyModifiers kAltGr{.altGr = true};
+constexpr KeyModifiers kNumLock{.numLock = true};
+
+struct PageKeyCase {
+  std::string name;
+  DomKeyDown down;
+  PageKey expected;
+};
+
+PageKey taken(KeyPress press) {
+  return PageKey{.pcKey = PcKey{Kind::key, press}};
+}
+PageKey takenAs(Kind kind) {
+  return PageKey{.pcKey = PcKey{kind, {}}};
+}
+PageKey kept() {
+  return PageKey{.pcKey = {}, .browserKeeps = true};
+}
+
+DomKeyDown dom(std::string code, std::string key, KeyModifiers modifiers = kNone,
+               bool meta = false, bool repeat = false) {
+  return DomKeyDown{std::move(code), std::move(key), modifiers, meta, repeat};
+}
+
+class PageKeys : public ::testing::TestWithParam<PageKeyCase> {};
+
+TEST_P(PageKeys, GoToTheGameOrStayWithTheBrowser) {
+  const PageKey key = decidePageKey(GetParam().down);
+  EXPECT_EQ(key.browserKeeps, GetParam().expected.browserKeeps);
+  EXPECT_EQ(key.pcKey, GetParam().expected.pcKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PageKeys,
+    ::testing::Values(
+        // Keys whose browser default would spoil the game: taken, default prevented.
+        PageKeyCase{"SpaceDoesNotScroll", dom("Space", " "), taken(characterKey(' '))},
+        PageKeyCase{"BackspaceDoesNotGoBack", dom("Backspace", "Backspace"),
+                    taken(characterKey(8))},
+        PageKeyCase{"TabDoesNotMoveTheFocus", dom("Tab", "Tab"), taken(characterKey(9))},
+        PageKeyCase{"SlashDoesNotOpenFind", dom("Slash", "/"), taken(characterKey('/'))},
+        PageKeyCase{"QuoteDoesNotOpenFind", dom("Quote", "'"), taken(characterKey('\''))},
+        PageKeyCase{"EscIsTheGames", dom("Escape", "Escape"), taken(characterKey(27))},
+        PageKeyCase{"ALetter", dom("KeyA", "a"), taken(characterKey('a'))},
+        PageKeyCase{"AShiftedLetter", dom("KeyA", "A", kShift), taken(characterKey('A'))},
+        PageKeyCase{"CtrlCIsCode3", dom("KeyC", "c", kCtrl), taken(characterKey(3))},
+        PageKeyCase{"CtrlShiftAIsCode1", dom("KeyA", "A", kCtrlShift), taken(characterKey(1))},
+        PageKeyCase{"AltXIsItsScanCode", dom("KeyX", "x", kAlt), taken(scanKey(ScanCode::altX))},
+        PageKeyCase{"AltGrTypesTheLayoutsCharacter", dom("KeyQ", "@", kAltGr),
+                    taken(characterKey('@'))},
+        PageKeyCase{"TheKeypadFollowsNumLock", dom("Numpad8", "8", kNumLock),
+                    taken(characterKey('8'))},
+        PageKeyCase{"TheKeypadWithoutNumLockMoves", dom("Numpad8", "ArrowUp"),
+                    taken(scanKey(ScanCode::up))},
+        PageKeyCase{"KeypadEnterIsEnter", dom("NumpadEnter", "Enter", kNumLock),
+                    taken(characterKey(13))},
+        PageKeyCase{"ShiftAloneIsAModifier", dom("ShiftLeft", "Shift", kShift),
+                    takenAs(Kind::modifier)},
+        PageKeyCase{"AModifiersRepeatIsNoKey", dom("ControlLeft", "Control", kCtrl, false, true),
+                    takenAs(Kind::none)},
+        PageKeyCase{"PausePauses", dom("Pause", "Pause"), takenAs(Kind::pause)},
+        PageKeyCase{"CtrlPauseIsBreak", dom("Pause", "Cancel", kCtrl), takenAs(Kind::breakKey)},
+        // The browser's own shortcuts and keys this page has no use for.
+        PageKeyCase{"CtrlTOpensATab", dom("KeyT", "t", kCtrl), kept()},
+        PageKeyCase{"CtrlWClosesTheTab", dom("KeyW", "w", kCtrl), kept()},
+        PageKeyCase{"CtrlLGoesToTheAddress", dom("KeyL", "l", kCtrl), kept()},
+        PageKeyCase{"CtrlRReloads", dom("KeyR", "r", kCtrl), kept()},
+        PageKeyCase{"CtrlShiftTReopensATab", dom("KeyT", "T", kCtrlShift), kept()},
+        PageKeyCase{"CtrlShiftIOpensTheTools", dom("KeyI", "I", kCtrlShift), kept()},
+        PageKeyCase{"F5Reloads", dom("F5", "F5"), kept()},
+        PageKeyCase{"F11IsFullScreen", dom("F11", "F11"), kept()},
+        PageKeyCase{"F12OpensTheTools", dom("F12", "F12"), kept()},
+        PageKeyCase{"TheSystemKeysCombinations", dom("KeyA", "a", kNone, true), kept()},
+        PageKeyCase{"AKeyThatTypesNothingElse", dom("AudioVolumeUp", "AudioVolumeUp"), kept()},
+        PageKeyCase{"PunctuationTypesItsText", dom("Comma", ","), taken(characterKey(','))},
+        PageKeyCase{"CtrlWithPunctuation", dom("BracketLeft", "[", kCtrl),
+                    taken(characterKey(27))},
+        // Ctrl+I without Shift is the game's (Tab's code), not the tools'.
+        PageKeyCase{"CtrlIIsTheGames", dom("KeyI", "i", kCtrl), taken(characterKey(9))}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PageKeys, CtrlWithALetterReadsTheUnshiftedLetterAndTypesNothing) {
+  const PhysicalKeyDown down = physicalKeyOf(dom("KeyA", "A", kCtrlShift), 4);
+  EXPECT_EQ(down.layoutCharacter, U'a');
+  EXPECT_EQ(down.text, "");
+  EXPECT_EQ(physicalKeyOf(dom("KeyA", "A", kShift), 4).text, "A");
+  EXPECT_EQ(physicalKeyOf(dom("Digit2", "é"), 31).text, "é");
+  EXPECT_EQ(physicalKeyOf(dom("Enter", "Enter"), 40).text, "");
+}
+
+// The touch pad: the six moves and swords as on the numeric keypad, the
+// other keys beside them, each labelled with its key.
+TEST(TouchPad, HoldsThePlayingKeysLaidOutAsTheKeypad) {
+  const std::vector<std::pair<std::string, KeyPress>> expected = {
+      {"7", characterKey('7')},     {"8", characterKey('8')},
+      {"9", characterKey('9')},     {"4", characterKey('4')},
+      {"6", characterKey('6')},     {"2", characterKey('2')},
+      {"Y", characterKey('Y')},     {"N", characterKey('N')},
+      {"C", characterKey('C')},     {"A", characterKey('A')},
+      {"B", characterKey('B')},     {"D", characterKey('D')},
+      {"Esc", characterKey(27)},    {"Backspace", characterKey(8)},
+      {"Enter", characterKey(13)},  {"Space", characterKey(' ')},
+  };
+  const auto keys = touchPadKeys();
+  ASSERT_EQ(keys.size(), expected.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].label, expected[i].first) << i;
+    EXPECT_EQ(keys[i].press, expected[i].second) << keys[i].label;
+  }
+  // 7 8 9 / 4 _ 6 / _ 2 _ in the first three columns.
+  const std::vector<std::tuple<std::string, int, int>> keypad = {
+      {"7", 0, 0}, {"8", 0, 1}, {"9", 0, 2}, {"4", 1, 0}, {"6", 1, 2}, {"2", 2, 1}};
+  for (const auto& [label, row, column] : keypad) {
+    const auto key = std::find_if(keys.begin(), keys.end(),
+                                  [&](const TouchPadKey& k) { return k.label == label; });
+    ASSERT_NE(key, keys.end());
+    EXPECT_EQ(key->row, row) << label;
+    EXPECT_EQ(key->column, column) << label;
+  }
+}
+
+TEST(TouchPad, NoTwoKeysShareACellAndAllFitThePad) {
+  std::set<std::pair<int, int>> taken;
+  for (const TouchPadKey& key : touchPadKeys()) {
+    ASSERT_GE(key.span, 1) << key.label;
+    ASSERT_GE(key.column, 0) << key.label;
+    ASSERT_LE(key.column + key.span, kTouchPadColumns) << key.label;
+    for (int column = key.column; column < key.column + key.span; ++column) {
+      EXPECT_TRUE(taken.insert({key.row, column}).second) << key.label;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brimmel
