@@ -52,21 +52,42 @@ if [ "${1:-}" = "--fuzz" ]; then
   fi
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The browser's page and its test: emscripten builds it, headless Chromium
+# plays it. Installed with the rest where they can be; where they cannot,
+# the build goes on and the browser test says it is skipped.
+web_missing=()
+command -v emcc >/dev/null 2>&1 || web_missing+=(emscripten)
+[ -x /usr/lib/chromium/chromium ] || web_missing+=(chromium)
+
+[ ${#missing[@]} -eq 0 ] && [ ${#web_missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
-elif command -v sudo >/dev/null 2>&1; then
+elif command -v sudo >/dev/null 2>&1 && { [ ${#missing[@]} -gt 0 ] || sudo -n true 2>/dev/null; }; then
   sudo=(sudo)
+elif [ ${#missing[@]} -eq 0 ]; then
+  echo "brimmel: without ${web_missing[*]} the browser's page is not built or tested" >&2
+  exit 0
 else
   echo "brimmel needs these packages: sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi
 if ! command -v apt-get >/dev/null 2>&1; then
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "brimmel: without ${web_missing[*]} the browser's page is not built or tested" >&2
+    exit 0
+  fi
   echo "brimmel needs these packages (Debian names): ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing ${missing[*]} ..." >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq >/dev/null
-"${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing ${missing[*]} ..." >&2
+  "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+if [ ${#web_missing[@]} -gt 0 ]; then
+  echo "Installing ${web_missing[*]} ..." >&2
+  "${sudo[@]}" apt-get install -y -qq "${web_missing[@]}" >/dev/null ||
+    echo "brimmel: ${web_missing[*]} could not be installed; the browser's page is not built or tested" >&2
+fi

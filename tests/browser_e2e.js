@@ -283,7 +283,8 @@ async function tonesAtTheirPeriods(page, from, before) {
     fail(`${after.lateChanges} tone changes came late, by up to ${after.worstLateSamples} samples`);
   }
   console.log(`ok: ${tune.length} tone changes at their periods, none late ` +
-    `(${after.toneChanges} in all, ${after.underruns} underruns)`);
+    `(${after.toneChanges} in all, ${after.underruns} underruns, posted at most ` +
+    `${after.worstPostLagMs.toFixed(1)} ms after their time)`);
 }
 
 (async () => {

@@ -87,6 +87,10 @@ var BrimmelPageLibrary = {
     Module.brimmelPage.audioRunning(running !== 0);
   },
 
+  brimmel_page_audio_wake: function () {
+    Module.brimmelPage.audioWake();
+  },
+
   brimmel_page_ended: function () {
     Module.brimmelPage.ended();
   },

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "host/browser/page_bridge.h"
 
 namespace brimmel {
@@ -63,6 +65,7 @@ void BrowserClock::resume() {
 }
 
 void BrowserClock::stepsDue() {
+  lastStepsMs_ = emscripten_get_now();
   while (const std::optional<Nanos> due = schedule_.takeDue(now())) {
     stepper_->playerStep(*due);
   }
@@ -72,7 +75,7 @@ void BrowserClock::stepsDue() {
 void BrowserClock::scheduleNextStep() {
   const std::optional<Nanos> due = schedule_.nextDue();
   const std::optional<double> at = due ? pageMsAt(*due) : std::nullopt;
-  brimmel_page_step_at(at.value_or(-1));
+  brimmel_page_step_at(at ? std::max(*at, lastStepsMs_ + kStepBatchMs) : -1);
 }
 
 }  // namespace brimmel

@@ -16,8 +16,15 @@ namespace brimmel {
 // waits. The timeline is the page's performance.now() less the time it
 // stood still (a hidden tab, Pause): then no step runs and now() stays put,
 // and afterwards both go on from where they stood, nothing caught up.
+//
+// A page's timer costs far more than a step, so the steps run in batches,
+// the timer waking at most once a kStepBatchMs: each step keeps its ideal
+// time, so the tone changes keep their periods to the sample, and the
+// sound's latency leaves room for a batch's delay.
 class BrowserClock final : public Clock, public Suspendable {
  public:
+  static constexpr double kStepBatchMs = 10;
+
   BrowserClock();
 
   void attach(PeriodStepper& stepper) override { stepper_ = &stepper; }
@@ -43,6 +50,7 @@ class BrowserClock final : public Clock, public Suspendable {
   Timeline timeline_;
   PeriodStepper* stepper_ = nullptr;
   PeriodSchedule schedule_;
+  double lastStepsMs_ = 0;  // the page's time the step timer last ran
 };
 
 }  // namespace brimmel

@@ -25,6 +25,11 @@
 
   Module.brimmelPage = {
     putPicture: function (image) { context.putImageData(image, 0, 0); },
+    audioWake: function () {
+      if (!audio || !audio.node || !audio.node.port) return;
+      audio.generation += 1;
+      audio.node.port.postMessage({ wake: audio.generation });
+    },
     audioRunning: function (running) {
       if (!audio) return;
       if (running) audio.context.resume(); else audio.context.suspend();
@@ -51,7 +56,11 @@
 
   Module.onRuntimeInitialized = function () {
     ready = true;
+    performance.mark('brimmel-ready');
     buildTouchPad();
+    // The audio is made ready now and only starts with the player's gesture,
+    // so that the game need not wait for its worklet then.
+    if (settings.sound) openAudio();
     if (startAsked) start();
   };
 
@@ -88,13 +97,14 @@
     startAsked = true;
     element('start').hidden = true;
     canvas.focus();
-    // The audio must be made within the gesture itself.
-    if (settings.sound) openAudio();
+    // Within the gesture, which lets the page sound.
+    if (audio) audio.context.resume();
     if (ready) start();
   }
   function start() {
     var opening = audio ? audio.opening : Promise.resolve();
     opening.then(function () {
+      if (audio) audio.context.resume();
       started = true;
       callMain([]);
     });
@@ -153,6 +163,7 @@
 
   // --- Sound: a worklet that asks the page for the renderer's samples.
   function openAudio() {
+    if (audio) return;
     var AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return;
     var audioContext;
@@ -164,7 +175,7 @@
     var gain = audioContext.createGain();
     gain.gain.value = settings.volume / 100;
     gain.connect(audioContext.destination);
-    audio = { context: audioContext, gain: gain, node: null };
+    audio = { context: audioContext, gain: gain, node: null, generation: 0 };
     var opened = audio;
     audio.opening = startWorklet(audioContext, gain).then(function (node) {
       if (audio !== opened) { node.disconnect(); return; }
@@ -186,8 +197,10 @@
         { numberOfInputs: 0, outputChannelCount: [1] });
       node.port.onmessage = function (event) {
         underruns = event.data.underruns;
+        if (!audio || event.data.generation !== audio.generation) return;
         var samples = renderedSamples(event.data.samples);
-        node.port.postMessage(samples, [samples.buffer]);
+        node.port.postMessage({ samples: samples, generation: audio.generation,
+          idle: _brimmel_sound_idle() !== 0 }, [samples.buffer]);
       };
       node.connect(gain);
       return node;
@@ -223,7 +236,7 @@
     settings.sound = !settings.sound;
     saveSettings();
     showSound();
-    if (started && !ended) {
+    if (ready && !ended) {
       if (settings.sound) openAudio(); else closeAudio();
     }
   });

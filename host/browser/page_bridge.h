@@ -24,6 +24,8 @@ void brimmel_page_put_picture(const std::uint8_t* rgba);
 
 // Suspends (0) or resumes (1) the page's audio, where it is open.
 void brimmel_page_audio_running(int running);
+// The worklet, idle since brimmel_sound_idle said so, asks for samples again.
+void brimmel_page_audio_wake();
 
 // The program has ended: the title says so and "Play again" appears. The
 // program never resumes after brimmel_page_halt.

@@ -97,6 +97,11 @@ EMSCRIPTEN_KEEPALIVE const float* brimmel_sound_render(int count) {
   return host().sound().render(count);
 }
 
+// After a render: 1 where nothing sounds any more and the worklet may idle.
+EMSCRIPTEN_KEEPALIVE int brimmel_sound_idle() {
+  return host().sound().idle() ? 1 : 0;
+}
+
 // What the page reports about itself, as JSON: the clock's time in ms, the
 // pictures drawn, and how the tone changes met their samples.
 EMSCRIPTEN_KEEPALIVE const char* brimmel_diagnostics() {
@@ -104,11 +109,12 @@ EMSCRIPTEN_KEEPALIVE const char* brimmel_diagnostics() {
   const auto arrivals = host().sound().arrivals();
   std::snprintf(json, sizeof json,
                 "{\"clockMs\":%.3f,\"pictures\":%d,\"toneChanges\":%llu,\"lateChanges\":%llu,"
-                "\"worstLateSamples\":%lld}",
+                "\"worstLateSamples\":%lld,\"worstPostLagMs\":%.3f}",
                 static_cast<double>(host().clock().now()) / 1e6, host().display().picturesDrawn(),
                 static_cast<unsigned long long>(arrivals.changes),
                 static_cast<unsigned long long>(arrivals.late),
-                static_cast<long long>(arrivals.worstLateSamples));
+                static_cast<long long>(arrivals.worstLateSamples),
+                static_cast<double>(host().sound().worstPostLag()) / 1e6);
   return json;
 }
 

@@ -74,6 +74,11 @@ void ToneRenderer::followDevice(Nanos now) {
   }
 }
 
+bool ToneRenderer::quiet() const {
+  return tone_.silent() && bell_.silent() && !pending_ && changes_.empty() &&
+         bellRings_.load(std::memory_order_relaxed) == bellRingsSeen_;
+}
+
 void ToneRenderer::applyDueChanges(std::int64_t sample) {
   for (;;) {
     if (!pending_) pending_ = changes_.pop();

@@ -74,6 +74,10 @@ class ToneRenderer {
   // The consumer only: the changes applied so far.
   const Arrivals& arrivals() const { return arrivals_; }
 
+  // The consumer only: nothing sounds, waits or rings, so every further
+  // sample is 0 until a change is posted or the bell rings.
+  bool quiet() const;
+
  private:
   std::int64_t sampleAt(Nanos at) const;
   void followDevice(Nanos now);
