@@ -194,7 +194,7 @@ TEST(WindowKeyEvents, PairEachKeyDownWithTheTextThatFollowsItAndKeepTheReleases)
 // has been held alone long enough; a step without an event only asks.
 struct Step {
   int ms;
-  enum class What { down, up, repeat, nothing, focusGained } what;
+  enum class What { down, up, repeat, nothing, otherWindow } what;
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
   SDL_Keycode keycode = SDLK_UNKNOWN;
   std::uint16_t modifiers = KMOD_NONE;
@@ -213,8 +213,9 @@ Step held(int ms, SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modi
 Step at(int ms) {
   return Step{ms, Step::What::nothing};
 }
-Step focusGained(int ms) {
-  return Step{ms, Step::What::focusGained};
+// The keyboard goes to another window or comes back from one.
+Step otherWindow(int ms) {
+  return Step{ms, Step::What::otherWindow};
 }
 
 std::vector<WindowKey> play(const std::vector<Step>& steps) {
@@ -223,8 +224,8 @@ std::vector<WindowKey> play(const std::vector<Step>& steps) {
   std::vector<WindowKey> given;
   for (const Step& step : steps) {
     const auto now = start + std::chrono::milliseconds(step.ms);
-    if (step.what == Step::What::focusGained) {
-      keyboard.focusGained();
+    if (step.what == Step::What::otherWindow) {
+      keyboard.heldForAnotherWindow();
     } else if (step.what != Step::What::nothing) {
       const WindowKeyEvent event{step.scancode,  step.keycode,
                                  step.modifiers, step.what == Step::What::repeat,
@@ -292,7 +293,10 @@ TEST(WindowKeyboard, GivesAModifiersKeyDownOnlyWhereItWasPressedAlone) {
         up(150, SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, KMOD_CAPS)},
        {keyDownOnly, keyDownOnly}},
       {"Alt held from another window as the focus comes back (Alt+Tab)",
-       {down(0, lAlt, kAltKey, KMOD_LALT), focusGained(0), at(600), up(700, lAlt, kAltKey, 0)},
+       {down(0, lAlt, kAltKey, KMOD_LALT), otherWindow(0), at(600), up(700, lAlt, kAltKey, 0)},
+       {}},
+      {"Alt held as the focus leaves for another window, and let go by SDL",
+       {down(0, lAlt, kAltKey, KMOD_LALT), otherWindow(100), up(100, lAlt, kAltKey, 0)},
        {}},
       {"a second press of Shift whose release went elsewhere counts afresh",
        {down(0, lShift, kShiftKey, KMOD_LSHIFT), up(50, lShift, kShiftKey, 0),

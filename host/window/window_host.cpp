@@ -236,6 +236,7 @@ int WindowHost::waitTimeoutMs(SteadyTime now) {
 
 void WindowHost::handle(const std::vector<SDL_Event>& events) {
   bool focusGained = false;
+  bool focusLost = false;
   for (const SDL_Event& event : events) {
     switch (event.type) {
       case SDL_QUIT:
@@ -246,6 +247,7 @@ void WindowHost::handle(const std::vector<SDL_Event>& events) {
           closedByPlayer();
         } else {
           focusGained = focusGained || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          focusLost = focusLost || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
           windowChanged_ = true;  // resized, exposed, shown again: draw anew
         }
         break;
@@ -260,12 +262,15 @@ void WindowHost::handle(const std::vector<SDL_Event>& events) {
     }
   }
   const SteadyTime now = std::chrono::steady_clock::now();
+  // The releases SDL gives as the focus leaves come before the focus event,
+  // the key-downs it gives as the focus comes back after it.
+  if (focusLost) keyboard_.heldForAnotherWindow();
   for (const WindowKeyEvent& event : keyEventsOf(events)) {
     if (const std::optional<WindowKey> key = keyboard_.take(event, now)) {
       handleKey(*key, event.repeat);
     }
   }
-  if (focusGained) keyboard_.focusGained();
+  if (focusGained) keyboard_.heldForAnotherWindow();
   if (const std::optional<WindowKey> key = keyboard_.heldAloneUntil(now)) handleKey(*key, false);
 }
 

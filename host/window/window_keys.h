@@ -71,11 +71,11 @@ class WindowKeyboard {
   std::optional<WindowKey> heldAloneUntil(Clock::time_point now);
   // When heldAloneUntil gives a key, if no key goes down or up first.
   std::optional<Clock::time_point> due() const { return loneModifier_.due(); }
-  // The keyboard has come back from another window, and the key events
-  // that came with it have been taken: SDL gives the modifiers held then as
-  // going down, but they were held for another window's key (Alt+Tab), not
-  // pressed alone.
-  void focusGained() { loneModifier_.otherKeyDown(); }
+  // The keyboard goes to another window or comes back from one: a modifier
+  // held now is held for a key of the desktop's (Alt+Tab), not pressed
+  // alone. SDL lets go of the keys held as the focus leaves, and gives the
+  // modifiers held as it comes back as going down.
+  void heldForAnotherWindow() { loneModifier_.otherKeyDown(); }
 
  private:
   LoneModifier loneModifier_;
