@@ -37,14 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data + 1, size - 1);
   const std::size_t cut = bytes.empty() ? 0 : data[0] % (bytes.size() + 1);
 
+  const KittyKeyDecoder::Clock::time_point now{};
   KittyKeyDecoder whole(translator);
-  const std::vector<TerminalKey> keys = whole.feed(bytes);
+  const std::vector<TerminalKey> keys = whole.feed(bytes, now);
   for (const TerminalKey& key : keys)
     checkKey(key);
 
   KittyKeyDecoder split(translator);
-  std::vector<TerminalKey> splitKeys = split.feed(bytes.first(cut));
-  const std::vector<TerminalKey> rest = split.feed(bytes.subspan(cut));
+  std::vector<TerminalKey> splitKeys = split.feed(bytes.first(cut), now);
+  const std::vector<TerminalKey> rest = split.feed(bytes.subspan(cut), now);
   splitKeys.insert(splitKeys.end(), rest.begin(), rest.end());
   require(splitKeys == keys, "the keys depend on where the reads were cut");
   return 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,16 @@ constexpr TerminalKey scan(ScanCode scanCode) {
 constexpr TerminalKey keyDownOnly{};
 constexpr TerminalKey breakKey{TerminalKey::Kind::breakKey, {}};
 
+using Clock = KittyKeyDecoder::Clock;
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 std::vector<TerminalKey> decode(const std::string& bytes) {
   const KeyTranslator translator;
   KittyKeyDecoder decoder(translator);
-  return decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return decoder.feed(bytesOf(bytes), Clock::time_point{});
 }
 
 struct KittyCase {
@@ -38,18 +45,37 @@ TEST_P(KittyDecoding, GivesThePcKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     ModifiersAlone, KittyDecoding,
-    ::testing::Values(KittyCase{"ShiftDown", "\x1b[57441;2u", {keyDownOnly}},
-                      KittyCase{"ShiftUp", "\x1b[57441;2:3u", {}},
-                      KittyCase{"ShiftHeld", "\x1b[57441;2:2u", {}},
-                      KittyCase{"CtrlDown", "\x1b[57442;5u", {keyDownOnly}},
-                      KittyCase{"AltDownWithoutModifierField", "\x1b[57443u", {keyDownOnly}},
-                      KittyCase{"AltUp", "\x1b[57443;3:3u", {}},
-                      KittyCase{"RightShiftCtrlAlt",
-                                "\x1b[57447;2u\x1b[57448;5u\x1b[57449;3u",
-                                {keyDownOnly, keyDownOnly, keyDownOnly}},
-                      KittyCase{"CapsLock", "\x1b[57358u", {keyDownOnly}},
-                      KittyCase{"NumLockWithBothLocksOn", "\x1b[57360;193u", {keyDownOnly}},
-                      KittyCase{"NumLockUp", "\x1b[57360;129:3u", {}}),
+    ::testing::Values(
+        KittyCase{"ShiftTapped", "\x1b[57441;2u\x1b[57441;1:3u", {keyDownOnly}},
+        KittyCase{"ShiftDownCountsOnlyLater", "\x1b[57441;2u", {}},
+        KittyCase{"ShiftUpAlone", "\x1b[57441;2:3u", {}},
+        KittyCase{
+            "ShiftRepeatsThenUp", "\x1b[57441;2u\x1b[57441;2:2u\x1b[57441;1:3u", {keyDownOnly}},
+        KittyCase{"CtrlTapped", "\x1b[57442;5u\x1b[57442;1:3u", {keyDownOnly}},
+        KittyCase{"AltWithoutModifierFields", "\x1b[57443u\x1b[57443;1:3u", {keyDownOnly}},
+        KittyCase{
+            "RightShiftCtrlAltTapped",
+            "\x1b[57447;2u\x1b[57447;1:3u\x1b[57448;5u\x1b[57448;1:3u\x1b[57449;3u\x1b[57449;1:3u",
+            {keyDownOnly, keyDownOnly, keyDownOnly}},
+        KittyCase{"SuperTapped", "\x1b[57444;9u\x1b[57444;1:3u", {keyDownOnly}},
+        KittyCase{"CapsLockTapped", "\x1b[57358;65u\x1b[57358;65:3u", {keyDownOnly}},
+        KittyCase{"NumLockWithBothLocksOn", "\x1b[57360;193u\x1b[57360;65:3u", {keyDownOnly}},
+        // The terminal keeps its own shortcut's key: only the modifiers come.
+        KittyCase{"CtrlShiftHeldForTheTerminal",
+                  "\x1b[57442;5u\x1b[57441;6u\x1b[57441;5:3u\x1b[57442;1:3u",
+                  {}},
+        KittyCase{"ShiftHeldForALetter",
+                  "\x1b[57441;2u\x1b[97;2;65u\x1b[97;2:3u\x1b[57441;1:3u",
+                  {character('A')}},
+        KittyCase{"ShiftHeldForPastedText",
+                  "\x1b[57441;2u"
+                  "ab"
+                  "\x1b[57441;1:3u",
+                  {character('a'), character('b')}},
+        KittyCase{"ShiftHeldForAKeyWithoutCode",
+                  "\x1b[57441;2u\x1b[57376;2u\x1b[57441;1:3u",
+                  {keyDownOnly}},
+        KittyCase{"ShiftTappedWhileCtrlIsHeld", "\x1b[57442;5u\x1b[57441;6u\x1b[57441;5:3u", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,12 +185,56 @@ TEST(KittyKeyDecoder, SequenceSplitBetweenReadsArrivesWhole) {
   KittyKeyDecoder decoder(translator);
   const std::string first = "\x1b[9";
   const std::string second = "7;;97u";
-  EXPECT_TRUE(
-      decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(first.data()), first.size()))
-          .empty());
-  EXPECT_EQ(
-      decoder.feed(std::span(reinterpret_cast<const std::uint8_t*>(second.data()), second.size())),
-      std::vector{character('a')});
+  EXPECT_TRUE(decoder.feed(bytesOf(first), Clock::time_point{}).empty());
+  EXPECT_EQ(decoder.feed(bytesOf(second), Clock::time_point{}), std::vector{character('a')});
+}
+
+// Key events read at their times, in milliseconds, the decoder asked after
+// each read (and at a read of nothing, when the wait for keys times out)
+// whether a modifier has been held alone long enough.
+TEST(KittyKeyDecoder, CountsAModifierHeldAloneForHalfASecond) {
+  struct Read {
+    int ms;
+    std::string bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Read> reads;
+    std::vector<TerminalKey> keys;
+  };
+  const Case cases[] = {
+      {"Shift held alone, once",
+       {{0, "\x1b[57441;2u"}, {499, ""}, {500, ""}, {900, ""}},
+       {keyDownOnly}},
+      {"Shift held alone, then let go",
+       {{0, "\x1b[57441;2u"}, {600, ""}, {700, "\x1b[57441;1:3u"}},
+       {keyDownOnly}},
+      {"Ctrl and Shift held for the terminal's shortcut",
+       {{0, "\x1b[57442;5u"},
+        {100, "\x1b[57441;6u"},
+        {1000, ""},
+        {1100, "\x1b[57441;5:3u"},
+        {1200, "\x1b[57442;1:3u"}},
+       {}},
+      {"Ctrl held, then a letter after the half second",
+       {{0, "\x1b[57442;5u"}, {600, ""}, {700, "\x1b[99;5u"}, {800, "\x1b[57442;1:3u"}},
+       {keyDownOnly, character(3)}},
+      {"a press whose release went to another tab counts afresh",
+       {{0, "\x1b[57441;2u"}, {1000, ""}, {2000, "\x1b[57441;2u"}, {2100, "\x1b[57441;1:3u"}},
+       {keyDownOnly, keyDownOnly}},
+  };
+  for (const Case& c : cases) {
+    const KeyTranslator translator;
+    KittyKeyDecoder decoder(translator);
+    std::vector<TerminalKey> keys;
+    for (const Read& read : c.reads) {
+      const Clock::time_point now = Clock::time_point{} + std::chrono::milliseconds(read.ms);
+      for (const TerminalKey& key : decoder.feed(bytesOf(read.bytes), now))
+        keys.push_back(key);
+      if (const auto key = decoder.heldAloneUntil(now)) keys.push_back(*key);
+    }
+    EXPECT_EQ(keys, c.keys) << c.name;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/music_string.h"
@@ -118,6 +121,97 @@ INSTANTIATE_TEST_SUITE_P(
         // Settings only, and nothing at all.
         ReadCase{"mbmf t200 l8 o3", {}}, ReadCase{"", {}}, ReadCase{"  \t ", {}}));
 
+// ---- Each command's whole range, generated from the notation's rules ----
+
+// The pitch of the note `semitone` (0 C to 11 B) in `octave`: the octave-6
+// pitch halved once for each octave below, rounded with halves up.
+std::uint16_t pitch(int octave, int semitone) {
+  static constexpr int kOctave6[] = {4186, 4435, 4699, 4978, 5274, 5588,
+                                     5920, 6272, 6645, 7040, 7459, 7902};
+  const int divisor = 1 << (6 - octave);
+  return static_cast<std::uint16_t>((kOctave6[semitone] + divisor / 2) / divisor);
+}
+
+std::uint16_t periodsOf(int units) {
+  return static_cast<std::uint16_t>(units + units / 2);
+}
+// The units of a note of length `length` at tempo 120.
+int unitsOf(int length) {
+  return 96'000 / (120 * length);
+}
+// A note of length `length` at tempo 120, Normal: 7/8 sound, 1/8 gap.
+Entries normalNote(std::uint16_t frequency, int length) {
+  const int units = unitsOf(length);
+  Entries entries{sound(periodsOf(std::max(1, units * 7 / 8)), frequency)};
+  if (units / 8 > 0) entries.push_back(gap(periodsOf(units / 8)));
+  return entries;
+}
+
+// O at each octave, and > and < a step at a time from one end past the
+// other and back, each step shown by a C.
+std::vector<ReadCase> octaveCases() {
+  std::vector<ReadCase> cases;
+  for (int octave = 0; octave <= 6; ++octave) {
+    cases.push_back({"o" + std::to_string(octave) + "c", quarter(pitch(octave, 0))});
+  }
+  std::string up = "o0c";
+  Entries upEntries = quarter(pitch(0, 0));
+  std::string down = "o6c";
+  Entries downEntries = quarter(pitch(6, 0));
+  for (int step = 1; step <= 7; ++step) {
+    up += ">c";
+    upEntries = join({upEntries, quarter(pitch(std::min(step, 6), 0))});
+    cases.push_back({up, upEntries});
+    down += "<c";
+    downEntries = join({downEntries, quarter(pitch(std::max(6 - step, 0), 0))});
+    cases.push_back({down, downEntries});
+  }
+  return cases;
+}
+
+// Every length a note's own number, L and P can take, 1 to 64.
+std::vector<ReadCase> lengthCases() {
+  std::vector<ReadCase> cases;
+  for (int length = 1; length <= 64; ++length) {
+    const std::string n = std::to_string(length);
+    const Entries note = normalNote(pitch(4, 0), length);
+    cases.push_back({"c" + n, note});
+    cases.push_back({"l" + n + "c", note});
+    cases.push_back({"p" + n, {pause(periodsOf(unitsOf(length)))}});
+  }
+  return cases;
+}
+
+// The letters A to G and the semitones above C they name.
+constexpr std::pair<char, int> kLetters[] = {{'a', 9}, {'b', 11}, {'c', 0}, {'d', 2},
+                                             {'e', 4}, {'f', 5},  {'g', 7}};
+// The accidentals and the step each makes.
+constexpr std::pair<char, int> kAccidentals[] = {{'#', 1}, {'+', 1}, {'-', -1}};
+// Whether the semitone is one of the sharps and flats between the white keys.
+bool isBetweenWhiteKeys(int semitone) {
+  return semitone >= 0 && semitone < 12 && std::string_view("010100101010")[semitone] == '1';
+}
+
+// Every accidental of every letter that lands between two white keys, in
+// an octave whose pitches round up and in one that rounds down.
+std::vector<ReadCase> accidentalCases() {
+  std::vector<ReadCase> cases;
+  for (const int octave : {3, 4}) {
+    for (const auto& [letter, semitone] : kLetters) {
+      for (const auto& [accidental, step] : kAccidentals) {
+        if (!isBetweenWhiteKeys(semitone + step)) continue;
+        cases.push_back({"o" + std::to_string(octave) + letter + accidental,
+                         quarter(pitch(octave, semitone + step))});
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Octaves, MusicStringReads, ::testing::ValuesIn(octaveCases()));
+INSTANTIATE_TEST_SUITE_P(Lengths, MusicStringReads, ::testing::ValuesIn(lengthCases()));
+INSTANTIATE_TEST_SUITE_P(Accidentals, MusicStringReads, ::testing::ValuesIn(accidentalCases()));
+
 TEST(MusicString, SettingsStayForLaterStrings) {
   MusicSettings settings;
   EXPECT_EQ(read("l32e", settings), (Entries{sound(31, 1319), gap(4)}));
@@ -179,6 +273,21 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"X", {}}, FaultCase{"cXA;", kC}, FaultCase{"L=", {}}, FaultCase{"O=x;c", {}},
         FaultCase{"C=x;", {}}, FaultCase{"=", {}}, FaultCase{"\xC3", {}}, FaultCase{"c\x80", kC},
         FaultCase{"\xE3", {}}));
+
+// Every accidental of every letter that would leave the notes between the
+// white keys.
+std::vector<FaultCase> accidentalFaults() {
+  std::vector<FaultCase> cases;
+  for (const auto& [letter, semitone] : kLetters) {
+    for (const auto& [accidental, step] : kAccidentals) {
+      if (isBetweenWhiteKeys(semitone + step)) continue;
+      cases.push_back({std::string("c") + letter + accidental, kC});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Accidentals, MusicStringFaults, ::testing::ValuesIn(accidentalFaults()));
 
 TEST(MusicString, SettingsBeforeAFaultStay) {
   MusicSettings settings;

@@ -66,7 +66,15 @@ def whole_road(program, env):
     terminal.send(SHIFT_UP + b"\x1b[57441;2:2u")  # Shift let go, Shift held
     terminal.send(b"\x1b[97;1:3u")  # releases and modifiers are no key presses
     check(not terminal.shows("\u263a", 0.5), "a release or a held Shift left the title")
-    terminal.send(SHIFT_DOWN)  # the title waits for any key going down
+    # A terminal's own shortcut (Ctrl+Shift+T) keeps its key: only the
+    # modifiers come, held together, and they are no key of the game's.
+    terminal.send(b"\x1b[57442;5u\x1b[57441;6u")
+    time.sleep(0.7)
+    terminal.send(b"\x1b[57441;5:3u\x1b[57442;1:3u")
+    check(not terminal.shows("\u263a", 0.5), "the modifiers of a terminal's shortcut left the title")
+    # The title waits for any key going down: Shift held alone counts
+    # after half a second, with no release.
+    terminal.send(SHIFT_DOWN)
     check(terminal.shows("\u263a"), "Shift alone did not leave the title for the village")
     terminal.send(ESC)
     check(terminal.shows("This is a Drovek Game"), "Esc did not leave the village")

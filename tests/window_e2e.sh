@@ -101,6 +101,13 @@ expect_screen "The Saga Of Brimmel"
 sleep 0.5
 grep -qF "The Saga Of Brimmel" "$work/screen" || fail "the title screen did not wait for a key"
 
+# The window's own keys, modifiers and all, never reach the game: the
+# scaling key round all three scalings, and full screen on and off.
+xdotool key shift+F11 shift+F11 shift+F11 alt+Return alt+Return
+sleep 1
+take_picture
+grep -qF "The Saga Of Brimmel" "$work/screen" || fail "the window's own keys left the title"
+
 # Shift alone is a key going down: the title ends, and nothing is pending.
 xdotool key Shift_L
 expect_screen "☺"

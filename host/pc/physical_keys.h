@@ -42,7 +42,7 @@ struct PhysicalKeyDown {
 // What a key going down means to the PC: a key for the pending-key queue, a
 // key that only goes down (one the PC has no code for, or a character the
 // code page lacks), a modifier or lock key going down (Shift, Ctrl, Alt, the
-// locks: whether it counts as a key of its own is for LoneModifiers to say),
+// locks: whether it counts as a key of its own is for LoneModifier to say),
 // Ctrl with Pause (Break), the Pause key alone, or nothing at all (a
 // modifier's or Pause's auto-repeat).
 struct PcKey {

@@ -184,6 +184,15 @@ bool isModifierOrLock(std::uint32_t key) {
   return (key >= kLeftShift && key <= kIsoLevel5Shift) || (key >= kCapsLock && key <= kNumLock);
 }
 
+// The modifier bit that modifier key `key` sets, 0 for the locks and the
+// level shifts. The protocol numbers the left keys, then the right ones, as
+// Shift, Ctrl, Alt, Super, Hyper and Meta.
+unsigned modifierBitOf(std::uint32_t key) {
+  constexpr std::array<unsigned, 6> kBits = {kShift, kCtrl, kAlt, 8, 16, 32};
+  if (key < kLeftShift || key >= kLeftShift + 2 * kBits.size()) return 0;
+  return kBits[(key - kLeftShift) % kBits.size()];
+}
+
 // A decimal number, or nothing where the digits are missing or far too many.
 std::optional<std::uint32_t> numberOf(std::string_view digits) {
   if (digits.empty() || digits.size() > 9) return std::nullopt;
@@ -230,11 +239,18 @@ std::optional<KeyEvent> parseKeyEvent(std::string_view parameters, char final) {
 
 }  // namespace
 
-std::vector<TerminalKey> KittyKeyDecoder::feed(std::span<const std::uint8_t> bytes) {
+std::vector<TerminalKey> KittyKeyDecoder::feed(std::span<const std::uint8_t> bytes,
+                                               Clock::time_point now) {
+  now_ = now;
   std::vector<TerminalKey> keys;
   for (std::uint8_t byte : bytes)
     feedByte(byte, keys);
   return keys;
+}
+
+std::optional<TerminalKey> KittyKeyDecoder::heldAloneUntil(Clock::time_point now) {
+  if (!loneModifier_.heldAloneUntil(now)) return std::nullopt;
+  return noCode();
 }
 
 void KittyKeyDecoder::feedByte(std::uint8_t byte, std::vector<TerminalKey>& keys) {
@@ -244,6 +260,7 @@ void KittyKeyDecoder::feedByte(std::uint8_t byte, std::vector<TerminalKey>& keys
     if (*c == kEscape) {
       sequence_.push_back(static_cast<char>(kEscape));
     } else {
+      loneModifier_.otherKeyDown();
       keys.push_back(characters_.fromCharacter(*c));
     }
     return;
@@ -256,6 +273,7 @@ void KittyKeyDecoder::feedByte(std::uint8_t byte, std::vector<TerminalKey>& keys
     // Esc before anything but a sequence is the Esc key of the older
     // encoding, and the byte after it a key of its own.
     sequence_.clear();
+    loneModifier_.otherKeyDown();
     keys.push_back(characters_.fromCharacter(kEscape));
     feedByte(byte, keys);
     return;
@@ -291,10 +309,17 @@ void KittyKeyDecoder::finishSequence(std::vector<TerminalKey>& keys) {
   if (!parsed) return;
   const KeyEvent& event = *parsed;
   if (event.final == 'u' && isModifierOrLock(event.number)) {
-    if (event.event == kPress) keys.push_back(noCode());
+    if (event.event == kPress) {
+      const bool othersHeld = (event.modifiers & ~kLocks & ~modifierBitOf(event.number)) != 0;
+      loneModifier_.modifierDown(event.number, othersHeld, now_);
+    } else if (event.event == kRelease && loneModifier_.keyUp(event.number)) {
+      keys.push_back(noCode());
+    }
     return;
   }
   if (event.event == kRelease) return;
+  // Every other key going down gives a key, one without a code at least.
+  loneModifier_.otherKeyDown();
   const unsigned modifiers = event.modifiers & ~kLocks;
   const auto typeText = [&] {
     for (char32_t c : event.text)

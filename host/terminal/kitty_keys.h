@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "host/pc/lone_modifier.h"
 #include "host/pc/utf8_decoder.h"
 #include "host/terminal/key_translation.h"
 
@@ -19,23 +22,35 @@ namespace brimmel {
 // out. Plain text (a paste) and the older sequences decode too, so the bytes
 // typed before the protocol was switched on lose nothing.
 //
-// Shift, Ctrl, Alt and the lock keys going down give a key without a code;
-// their repeats and releases, and the releases of every other key, give
-// nothing. A repeat of any other key is that key again, as on the PC.
+// Shift, Ctrl, Alt and the lock keys pressed alone give a key without a
+// code, on their release or once held alone long enough (LoneModifier); held
+// for another key, a terminal's own shortcut among them, they give nothing.
+// Their repeats, and the releases of every other key, give nothing. A
+// repeat of any other key is that key again, as on the PC.
 class KittyKeyDecoder {
  public:
+  using Clock = LoneModifier::Clock;
+
   // `characters` gives the characters and Alt keys their meaning, the same
   // as in the curses decoding.
   explicit KittyKeyDecoder(const KeyTranslator& characters) : characters_(characters) {}
 
-  // The keys these bytes complete; a sequence cut short waits for the rest.
-  std::vector<TerminalKey> feed(std::span<const std::uint8_t> bytes);
+  // The keys these bytes, read at `now`, complete; a sequence cut short
+  // waits for the rest.
+  std::vector<TerminalKey> feed(std::span<const std::uint8_t> bytes, Clock::time_point now);
+
+  // A modifier held alone until `now`, once: a key without a code.
+  std::optional<TerminalKey> heldAloneUntil(Clock::time_point now);
+  // When heldAloneUntil gives a key, if no key goes down or up first.
+  std::optional<Clock::time_point> due() const { return loneModifier_.due(); }
 
  private:
   void feedByte(std::uint8_t byte, std::vector<TerminalKey>& keys);
   void finishSequence(std::vector<TerminalKey>& keys);
 
   const KeyTranslator& characters_;
+  LoneModifier loneModifier_;
+  Clock::time_point now_;  // when the bytes being fed were read
   Utf8Decoder utf8_;
   // The escape sequence read so far, from its Esc on; empty between them.
   std::string sequence_;

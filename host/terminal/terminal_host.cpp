@@ -176,13 +176,14 @@ void TerminalHost::run() {
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
   redrawAll();  // the first frame draws everything
   const std::string early = session_.takeEarlyInput();
-  deliver(
-      kitty_.feed(std::span(reinterpret_cast<const std::uint8_t*>(early.data()), early.size())));
+  deliver(kitty_.feed(std::span(reinterpret_cast<const std::uint8_t*>(early.data()), early.size()),
+                      Steady::now()));
   for (;;) {
     if (poll(fds, std::size(fds), pollTimeoutMs()) < 0 && errno != EINTR) endBySignal(SIGHUP);
     if ((fds[2].revents & POLLIN) != 0) handleSignals();
     if (terminalHungUp(fds[0])) endBySignal(SIGHUP);
     readKeys((fds[0].revents & POLLIN) != 0);
+    if (const std::optional<TerminalKey> key = kitty_.heldAloneUntil(Steady::now())) deliver(*key);
     if ((fds[1].revents & POLLIN) != 0) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
@@ -196,9 +197,16 @@ void TerminalHost::run() {
 }
 
 int TerminalHost::pollTimeoutMs() const {
-  std::lock_guard lock(mutex_);
-  const std::optional<Steady::time_point> due = pacing_.due();
-  if (!due) return -1;  // nothing to draw: sleep until something happens
+  std::optional<Steady::time_point> due;
+  {
+    std::lock_guard lock(mutex_);
+    due = pacing_.due();
+  }
+  // A modifier held alone counts once it has been held long enough.
+  if (const std::optional<Steady::time_point> lone = kitty_.due()) {
+    due = std::min(due.value_or(*lone), *lone);
+  }
+  if (!due) return -1;  // nothing to draw or count: sleep until something happens
   const auto untilDue = *due - Steady::now();
   if (untilDue <= Steady::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilDue).count());
@@ -231,7 +239,7 @@ void TerminalHost::readKeys(bool inputReady) {
     // The protocol's sequences pass curses by: it would not know them.
     std::uint8_t bytes[512];
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n > 0) deliver(kitty_.feed(std::span(bytes, static_cast<std::size_t>(n))));
+    if (n > 0) deliver(kitty_.feed(std::span(bytes, static_cast<std::size_t>(n)), Steady::now()));
   }
 }
 

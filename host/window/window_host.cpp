@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -217,17 +218,25 @@ int WindowHost::waitTimeoutMs(SteadyTime now) {
     std::lock_guard lock(mutex_);
     drawWanted = drawWanted || fresh_ || (ended_ && !titleEnded_);
   }
+  std::optional<std::chrono::nanoseconds> untilDue;
   if (drawWanted) {
-    const auto due = lastDraw_ + kFramePeriod - now;
-    if (due <= std::chrono::nanoseconds::zero()) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due).count());
+    untilDue = lastDraw_ + kFramePeriod - now;
+  } else if (blinks) {
+    untilDue = nextBlinkChangeAfter(sinceOpened) - sinceOpened;
   }
-  if (!blinks) return -1;  // nothing changes until an event comes
-  const auto untilChange = nextBlinkChangeAfter(sinceOpened) - sinceOpened;
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilChange).count());
+  // A modifier held alone counts once it has been held long enough.
+  if (const std::optional<SteadyTime> lone = keyboard_.due()) {
+    untilDue = std::min(untilDue.value_or(std::chrono::nanoseconds::max()),
+                        std::chrono::nanoseconds(*lone - now));
+  }
+  if (!untilDue) return -1;  // nothing changes until an event comes
+  if (*untilDue <= std::chrono::nanoseconds::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*untilDue).count());
 }
 
 void WindowHost::handle(const std::vector<SDL_Event>& events) {
+  bool focusGained = false;
+  bool focusLost = false;
   for (const SDL_Event& event : events) {
     switch (event.type) {
       case SDL_QUIT:
@@ -237,6 +246,8 @@ void WindowHost::handle(const std::vector<SDL_Event>& events) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
           closedByPlayer();
         } else {
+          focusGained = focusGained || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          focusLost = focusLost || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
           windowChanged_ = true;  // resized, exposed, shown again: draw anew
         }
         break;
@@ -250,14 +261,24 @@ void WindowHost::handle(const std::vector<SDL_Event>& events) {
         break;
     }
   }
-  for (const WindowKeyDown& down : keyDownsOf(events))
-    handleKey(down);
+  const SteadyTime now = std::chrono::steady_clock::now();
+  // The releases SDL gives as the focus leaves come before the focus event,
+  // the key-downs it gives as the focus comes back after it.
+  if (focusLost) keyboard_.heldForAnotherWindow();
+  for (const WindowKeyEvent& event : keyEventsOf(events)) {
+    if (const std::optional<WindowKey> key = keyboard_.take(event, now)) {
+      handleKey(*key, event.repeat);
+    }
+  }
+  if (focusGained) keyboard_.heldForAnotherWindow();
+  if (const std::optional<WindowKey> key = keyboard_.heldAloneUntil(now)) handleKey(*key, false);
 }
 
-void WindowHost::handleKey(const WindowKeyDown& down) {
-  const WindowKey key = translateWindowKey(down);
+void WindowHost::handleKey(const WindowKey& key, bool repeat) {
   switch (key.kind) {
     case WindowKey::Kind::none:
+    case WindowKey::Kind::modifier:  // WindowKeyboard gives these as keyDownOnly
+    case WindowKey::Kind::pause:     // the window's own key: it never reaches the game
       return;
     case WindowKey::Kind::toggleFullscreen:
       toggleFullscreen();
@@ -278,7 +299,7 @@ void WindowHost::handleKey(const WindowKeyDown& down) {
     std::lock_guard lock(mutex_);
     if (ended_) {
       // Any key that goes down now closes the window.
-      if (!down.repeat) dismissed_ = true;
+      if (!repeat) dismissed_ = true;
       changed_.notify_all();
       return;
     }

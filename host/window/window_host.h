@@ -67,7 +67,7 @@ class WindowHost final : public Display {
   void close();
   int waitTimeoutMs(SteadyTime now);
   void handle(const std::vector<SDL_Event>& events);
-  void handleKey(const WindowKeyDown& down);
+  void handleKey(const WindowKey& key, bool repeat);
   void closedByPlayer();
   void draw(SteadyTime now, bool evenBeforeTheFrame);
   void serveReadBack();
@@ -102,6 +102,7 @@ class WindowHost final : public Display {
   // Window thread only.
   SDL_Window* window_ = nullptr;
   std::optional<WindowRenderer> renderer_;
+  WindowKeyboard keyboard_;
   Scaling scaling_ = Scaling::aspect;
   SteadyTime opened_{};
   SteadyTime lastDraw_{};
