@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/browser/page_keyboard.h"
 #include "host/browser/touch_pad_keys.h"
 
 namespace brimmel {
@@ -109,6 +111,94 @@ TEST(PageKeys, CtrlWithALetterReadsTheUnshiftedLetterAndTypesNothing) {
   EXPECT_EQ(physicalKeyOf(dom("KeyA", "A", kShift), 4).text, "A");
   EXPECT_EQ(physicalKeyOf(dom("Digit2", "é"), 31).text, "é");
   EXPECT_EQ(physicalKeyOf(dom("Enter", "Enter"), 40).text, "");
+}
+
+// What reaches the console and the standstill from the page's keyboard.
+struct Received : KeySink, Standstill {
+  std::vector<KeyPress> keys;
+  int keyDowns = 0;
+  int breaks = 0;
+  int pauses = 0;
+  void keyPressed(KeyPress key) override { keys.push_back(key); }
+  void keyDownOnly() override { ++keyDowns; }
+  void breakPressed() override { ++breaks; }
+  void hold(StillReason) override {}
+  void release(StillReason) override {}
+  void pausePressed() override { ++pauses; }
+};
+
+class PageKeyboardTest : public ::testing::Test {
+ protected:
+  using Clock = PageKeyboard::Clock;
+  static constexpr auto kMs = std::chrono::milliseconds(1);
+
+  bool down(const DomKeyDown& key, Clock::duration at = {}) {
+    return keyboard.keyDown(key, start + at);
+  }
+
+  Clock::time_point start = Clock::now();
+  Received received;
+  PageKeyboard keyboard{received, received};
+};
+
+TEST_F(PageKeyboardTest, ShiftAloneCountsOnItsRelease) {
+  EXPECT_TRUE(down(dom("ShiftLeft", "Shift", kShift)));
+  EXPECT_EQ(received.keyDowns, 0);
+  keyboard.keyUp("ShiftLeft");
+  EXPECT_EQ(received.keyDowns, 1);
+}
+
+TEST_F(PageKeyboardTest, TheModifiersOfABrowserShortcutNeverCount) {
+  // Ctrl+T and Ctrl+Shift+I: the browser's, and nothing reaches the console.
+  EXPECT_TRUE(down(dom("ControlLeft", "Control", kCtrl)));
+  EXPECT_FALSE(down(dom("KeyT", "t", kCtrl)));
+  keyboard.keyUp("KeyT");
+  keyboard.keyUp("ControlLeft");
+  EXPECT_TRUE(down(dom("ControlLeft", "Control", kCtrl)));
+  EXPECT_TRUE(down(dom("ShiftLeft", "Shift", kCtrlShift)));
+  EXPECT_FALSE(down(dom("KeyI", "I", kCtrlShift)));
+  keyboard.keyUp("ShiftLeft");
+  keyboard.keyUp("ControlLeft");
+  keyboard.heldAloneUntil(start + 2'000 * kMs);
+  EXPECT_EQ(received.keyDowns, 0);
+  EXPECT_TRUE(received.keys.empty());
+}
+
+TEST_F(PageKeyboardTest, AModifierHeldAloneCountsOnceAfterHalfASecond) {
+  down(dom("AltLeft", "Alt", kAlt));
+  ASSERT_TRUE(keyboard.due().has_value());
+  keyboard.heldAloneUntil(start + 499 * kMs);
+  EXPECT_EQ(received.keyDowns, 0);
+  keyboard.heldAloneUntil(*keyboard.due());
+  EXPECT_EQ(received.keyDowns, 1);
+  // Its repeats and its release add nothing.
+  down(dom("AltLeft", "Alt", kAlt, false, true), 600 * kMs);
+  keyboard.keyUp("AltLeft");
+  EXPECT_EQ(received.keyDowns, 1);
+}
+
+TEST_F(PageKeyboardTest, AModifierHeldAsTheKeyboardLeftIsNoLoneModifier) {
+  down(dom("AltLeft", "Alt", kAlt));
+  keyboard.keyboardLeft();  // Alt+Tab to another window
+  keyboard.keyUp("AltLeft");
+  EXPECT_EQ(received.keyDowns, 0);
+}
+
+TEST_F(PageKeyboardTest, KeysBreakAndPauseGoWhereTheyBelong) {
+  down(dom("KeyA", "a"));
+  down(dom("Pause", "Cancel", kCtrl));
+  down(dom("Pause", "Pause"));
+  EXPECT_EQ(received.keys, std::vector<KeyPress>{characterKey('a')});
+  EXPECT_EQ(received.breaks, 1);
+  EXPECT_EQ(received.pauses, 1);
+  // Once stopped, nothing reaches the console, and the browser still keeps its own.
+  keyboard.stop();
+  EXPECT_TRUE(down(dom("KeyB", "b")));
+  EXPECT_FALSE(down(dom("F5", "F5")));
+  down(dom("ShiftLeft", "Shift", kShift));
+  keyboard.keyUp("ShiftLeft");
+  EXPECT_EQ(received.keys.size(), 1u);
+  EXPECT_EQ(received.keyDowns, 0);
 }
 
 // The touch pad: the six moves and swords as on the numeric keypad, the

@@ -5,6 +5,7 @@ var BrimmelPageLibrary = {
     resumeWait: null, // resolves the promise the suspended program awaits
     waitTimer: null,
     stepTimer: null,
+    keyTimer: null,
     frameTimer: null,
     frameDueMs: Infinity, // when the asked-for frame's timer fires
     frameAsked: false, // an animation frame is asked for
@@ -45,6 +46,18 @@ var BrimmelPageLibrary = {
       timers.stepTimer = null;
       _brimmel_clock_due();
     }, Math.max(0, atMs - performance.now()));
+  },
+
+  brimmel_page_key_timer_after__deps: ['$BrimmelTimers'],
+  brimmel_page_key_timer_after: function (delayMs) {
+    var timers = BrimmelTimers;
+    if (timers.keyTimer !== null) clearTimeout(timers.keyTimer);
+    timers.keyTimer = null;
+    if (delayMs < 0) return;
+    timers.keyTimer = setTimeout(function () {
+      timers.keyTimer = null;
+      _brimmel_key_timer();
+    }, delayMs);
   },
 
   brimmel_page_frame_after__deps: ['$BrimmelTimers'],

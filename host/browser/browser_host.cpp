@@ -1,5 +1,8 @@
 #include "host/browser/browser_host.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "host/browser/page_bridge.h"
 
 namespace brimmel {
@@ -11,6 +14,7 @@ Platform BrowserHost::platform() {
 void BrowserHost::end(int) {
   // A page has no exit status: the program stops where it stands.
   ended_ = true;
+  keyboard_.stop();
   clock_.stopStepping();
   sound_.setOpen(false);
   display_.showEnded();
@@ -20,26 +24,29 @@ void BrowserHost::end(int) {
 }
 
 bool BrowserHost::keyDown(const DomKeyDown& down) {
-  const PageKey key = decidePageKey(down);
-  if (ended_) return !key.browserKeeps;
-  switch (key.pcKey.kind) {
-    case PcKey::Kind::key:
-      standstill_.keyPressed(key.pcKey.key);
-      break;
-    case PcKey::Kind::keyDownOnly:
-    case PcKey::Kind::modifier:
-      standstill_.keyDownOnly();
-      break;
-    case PcKey::Kind::breakKey:
-      standstill_.breakPressed();
-      break;
-    case PcKey::Kind::pause:
-      standstill_.pausePressed();
-      break;
-    case PcKey::Kind::none:
-      break;
+  const bool taken = keyboard_.keyDown(down, PageKeyboard::Clock::now());
+  scheduleKeyTimer();
+  return taken;
+}
+
+void BrowserHost::keyUp(std::string_view code) {
+  keyboard_.keyUp(code);
+  scheduleKeyTimer();
+}
+
+void BrowserHost::keyTimer() {
+  keyboard_.heldAloneUntil(PageKeyboard::Clock::now());
+  scheduleKeyTimer();
+}
+
+void BrowserHost::scheduleKeyTimer() {
+  const std::optional<PageKeyboard::Clock::time_point> due = keyboard_.due();
+  if (!due) {
+    brimmel_page_key_timer_after(-1);
+    return;
   }
-  return !key.browserKeeps;
+  const auto delay = std::chrono::duration<double, std::milli>(*due - PageKeyboard::Clock::now());
+  brimmel_page_key_timer_after(std::max(0.0, delay.count()));
 }
 
 void BrowserHost::touchKey(KeyPress press) {

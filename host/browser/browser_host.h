@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 #include "host/browser/browser_clock.h"
 #include "host/browser/browser_display.h"
 #include "host/browser/browser_sound.h"
-#include "host/browser/page_keys.h"
+#include "host/browser/page_keyboard.h"
 #include "host/clock/system_local_time.h"
 #include "host/key_sink.h"
 #include "host/platform.h"
@@ -18,7 +20,7 @@ namespace brimmel {
 // last picture on the page.
 class BrowserHost final : public Process {
  public:
-  BrowserHost() : sound_(clock_), standstill_({&sound_, &clock_}) {}
+  BrowserHost() : sound_(clock_), standstill_({&sound_, &clock_}), keyboard_(standstill_, standstill_) {}
   BrowserHost(const BrowserHost&) = delete;
   BrowserHost& operator=(const BrowserHost&) = delete;
 
@@ -32,6 +34,10 @@ class BrowserHost final : public Process {
   // default is then prevented); before the game starts and after it has
   // ended nothing reaches the console.
   bool keyDown(const DomKeyDown& down);
+  void keyUp(std::string_view code);
+  // The page's key timer: a modifier held alone long enough.
+  void keyTimer();
+  void keyboardLeft() { keyboard_.keyboardLeft(); }
   void touchKey(KeyPress press);
   void pageVisible(bool visible);
 
@@ -40,11 +46,15 @@ class BrowserHost final : public Process {
   BrowserSound& sound() { return sound_; }
 
  private:
+  // Asks the page for keyTimer when the keyboard has something due.
+  void scheduleKeyTimer();
+
   BrowserClock clock_;
   BrowserDisplay display_;
   BrowserSound sound_;
   SystemLocalTime localTime_;
   StandstillGate standstill_;
+  PageKeyboard keyboard_;
   bool ended_ = false;
 };
 

@@ -147,8 +147,17 @@
     if (takenByGame(event)) event.preventDefault();
   }, true);
   window.addEventListener('keyup', function (event) {
-    if (event.code === startKeyCode) startKeyCode = null;
+    if (event.code === startKeyCode) {
+      startKeyCode = null;
+      return;
+    }
+    if (started && !ended && !ownControl(event.target)) {
+      ccall('brimmel_key_up', null, ['string'], [event.code]);
+    }
   }, true);
+  window.addEventListener('blur', function () {
+    if (ready) _brimmel_keyboard_left();
+  });
   // A browser lets a page play sound from a mouse button going down, but from
   // a touch only once the finger lifts.
   function startsTheGame(event) {

@@ -16,6 +16,10 @@ void brimmel_page_wake();
 // calling. A new time replaces the one before.
 void brimmel_page_step_at(double atMs);
 
+// Calls brimmel_key_timer once `delayMs` have passed; a negative delay
+// stops calling. A new delay replaces the one before.
+void brimmel_page_key_timer_after(double delayMs);
+
 // Calls brimmel_draw_frame at the next animation frame once `delayMs` have
 // passed; an earlier request replaces a later one.
 void brimmel_page_frame_after(double delayMs);

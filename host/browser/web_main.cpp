@@ -53,6 +53,18 @@ EMSCRIPTEN_KEEPALIVE int brimmel_key_down(const char* code, const char* key, int
   return host().keyDown(down) ? 1 : 0;
 }
 
+// The page's key-up, and its key timer.
+EMSCRIPTEN_KEEPALIVE void brimmel_key_up(const char* code) {
+  host().keyUp(code);
+}
+EMSCRIPTEN_KEEPALIVE void brimmel_key_timer() {
+  host().keyTimer();
+}
+// The page lost the keyboard to another window or tab.
+EMSCRIPTEN_KEEPALIVE void brimmel_keyboard_left() {
+  host().keyboardLeft();
+}
+
 // A touch on the pad's key `index` (in the order of brimmel_touch_pad).
 EMSCRIPTEN_KEEPALIVE void brimmel_touch_key(int index) {
   const auto keys = brimmel::touchPadKeys();
