@@ -7,6 +7,12 @@
 
 namespace brimmel {
 
+BrowserHost::BrowserHost() : sound_(clock_), keyboard_(standstill_, standstill_) {
+  // The sound stands still first, so that it never runs on past the clock.
+  standstill_.stops(sound_);
+  standstill_.stops(clock_);
+}
+
 Platform BrowserHost::platform() {
   return Platform{display_, sound_, sound_, clock_, localTime_, *this};
 }

@@ -20,7 +20,7 @@ namespace brimmel {
 // last picture on the page.
 class BrowserHost final : public Process {
  public:
-  BrowserHost() : sound_(clock_), standstill_({&sound_, &clock_}), keyboard_(standstill_, standstill_) {}
+  BrowserHost();
   BrowserHost(const BrowserHost&) = delete;
   BrowserHost& operator=(const BrowserHost&) = delete;
 
