@@ -95,6 +95,14 @@ async function keyboardGame(browser) {
     fail(`the start line reads "${start.text}" (hidden: ${start.hidden})`);
   }
   if ((await diagnostics(page)).started) fail('the game started before a key');
+  const shape = await page.evaluate(`(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { width: r.width, height: r.height,
+      rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
+  })()`);
+  if (Math.abs(shape.width * 3 - shape.height * 4) > 4 || shape.rendering !== 'pixelated') {
+    fail(`the picture is ${shape.width} by ${shape.height}, ${shape.rendering}, not sharp 4:3`);
+  }
   console.log('ok: the start line');
 
   // The start key is used up: the logo runs on into its second cycle.
@@ -287,11 +295,29 @@ async function tonesAtTheirPeriods(page, from, before) {
     `${after.worstPostLagMs.toFixed(1)} ms after their time)`);
 }
 
+// With the sound switched off no audio is opened at all.
+async function soundOff(browser) {
+  const page = await browser.newPage(pageUrl);
+  await page.evaluate('document.getElementById("sound").click()');
+  if (await page.evaluate('document.getElementById("sound").getAttribute("aria-pressed")') !== 'false') {
+    fail('the sound button did not switch the sound off');
+  }
+  await page.press(KEYS.x);
+  await expectScreen(page, 'the logo without sound', (rows) => trimmed(rows[1]) === ' R  G');
+  const report = await diagnostics(page);
+  if (report.audioState !== 'closed' || report.toneChanges !== 0) {
+    fail(`with the sound off the audio is ${report.audioState}, ${report.toneChanges} tone changes`);
+  }
+  await page.evaluate('document.getElementById("sound").click()'); // on again for later visits
+  console.log('ok: sound off opens no audio');
+}
+
 (async () => {
   const browser = await Browser.launch();
   try {
     await keyboardGame(browser);
     await touchGame(browser);
+    await soundOff(browser);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });

@@ -31,9 +31,9 @@ bool writeRgba(const std::string& path, const ScreenImage& image, brimmel::Blink
   std::vector<unsigned char> rgba;
   rgba.reserve(pixels.size() * 4);
   for (const std::uint32_t pixel : pixels) {
-    rgba.insert(rgba.end(), {static_cast<unsigned char>(pixel >> 16),
-                             static_cast<unsigned char>(pixel >> 8),
-                             static_cast<unsigned char>(pixel), 0xFF});
+    rgba.insert(rgba.end(),
+                {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                 static_cast<unsigned char>(pixel), 0xFF});
   }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;

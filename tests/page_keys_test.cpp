@@ -42,8 +42,8 @@ PageKey kept() {
   return PageKey{.pcKey = {}, .browserKeeps = true};
 }
 
-DomKeyDown dom(std::string code, std::string key, KeyModifiers modifiers = kNone,
-               bool meta = false, bool repeat = false) {
+DomKeyDown dom(std::string code, std::string key, KeyModifiers modifiers = kNone, bool meta = false,
+               bool repeat = false) {
   return DomKeyDown{std::move(code), std::move(key), modifiers, meta, repeat};
 }
 
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"TheSystemKeysCombinations", dom("KeyA", "a", kNone, true), kept()},
         PageKeyCase{"AKeyThatTypesNothingElse", dom("AudioVolumeUp", "AudioVolumeUp"), kept()},
         PageKeyCase{"PunctuationTypesItsText", dom("Comma", ","), taken(characterKey(','))},
-        PageKeyCase{"CtrlWithPunctuation", dom("BracketLeft", "[", kCtrl),
-                    taken(characterKey(27))},
+        PageKeyCase{"CtrlWithPunctuation", dom("BracketLeft", "[", kCtrl), taken(characterKey(27))},
         // Ctrl+I without Shift is the game's (Tab's code), not the tools'.
         PageKeyCase{"CtrlIIsTheGames", dom("KeyI", "i", kCtrl), taken(characterKey(9))}),
     [](const auto& info) { return info.param.name; });
@@ -205,14 +204,12 @@ TEST_F(PageKeyboardTest, KeysBreakAndPauseGoWhereTheyBelong) {
 // other keys beside them, each labelled with its key.
 TEST(TouchPad, HoldsThePlayingKeysLaidOutAsTheKeypad) {
   const std::vector<std::pair<std::string, KeyPress>> expected = {
-      {"7", characterKey('7')},     {"8", characterKey('8')},
-      {"9", characterKey('9')},     {"4", characterKey('4')},
-      {"6", characterKey('6')},     {"2", characterKey('2')},
-      {"Y", characterKey('Y')},     {"N", characterKey('N')},
-      {"C", characterKey('C')},     {"A", characterKey('A')},
-      {"B", characterKey('B')},     {"D", characterKey('D')},
-      {"Esc", characterKey(27)},    {"Backspace", characterKey(8)},
-      {"Enter", characterKey(13)},  {"Space", characterKey(' ')},
+      {"7", characterKey('7')},     {"8", characterKey('8')},       {"9", characterKey('9')},
+      {"4", characterKey('4')},     {"6", characterKey('6')},       {"2", characterKey('2')},
+      {"Y", characterKey('Y')},     {"N", characterKey('N')},       {"C", characterKey('C')},
+      {"A", characterKey('A')},     {"B", characterKey('B')},       {"D", characterKey('D')},
+      {"Esc", characterKey(27)},    {"Backspace", characterKey(8)}, {"Enter", characterKey(13)},
+      {"Space", characterKey(' ')},
   };
   const auto keys = touchPadKeys();
   ASSERT_EQ(keys.size(), expected.size());

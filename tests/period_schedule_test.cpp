@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "host/clock/timeline.h"
+
 namespace brimmel {
 namespace {
 
@@ -53,6 +55,29 @@ TEST(PeriodSchedule, ARunFarBehindIsTakenUpAfreshNotReplayed) {
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0], wakes);
   EXPECT_EQ(schedule.nextDue(), wakes + periodsToNanos(2) - periodsToNanos(1));
+}
+
+// The browser clock's steps on its timeline, which stands still while the
+// tab is hidden: no step falls due meanwhile, and afterwards the run goes on
+// from where it stood, nothing caught up.
+TEST(PeriodSchedule, OnATimelineThatStandsStillNothingFallsDueAndNothingIsCaughtUp) {
+  Timeline timeline(kStart);
+  PeriodSchedule schedule;
+  schedule.start(timeline.at(kStart));
+  EXPECT_EQ(takeAll(schedule, timeline.at(kStart + periodsToNanos(2))).size(), 2u);
+  const std::int64_t hiddenAt = kStart + periodsToNanos(2) + 100'000;
+  timeline.standStill(hiddenAt);
+  ASSERT_TRUE(schedule.nextDue().has_value());
+  EXPECT_EQ(timeline.sourceTimeAt(*schedule.nextDue()), std::nullopt);
+  const std::int64_t hidden = 30'000'000'000;  // half a minute in a hidden tab
+  EXPECT_TRUE(takeAll(schedule, timeline.at(hiddenAt + hidden)).empty());
+  timeline.goOn(hiddenAt + hidden);
+  // The third step falls due as long after the tab is shown as it was still
+  // to come when it was hidden.
+  const std::int64_t due = *timeline.sourceTimeAt(*schedule.nextDue());
+  EXPECT_EQ(due, kStart + periodsToNanos(3) + hidden);
+  const std::vector<Nanos> after = takeAll(schedule, timeline.at(due));
+  EXPECT_EQ(after, std::vector<Nanos>{periodsToNanos(3)});
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ std::int64_t idealSample(Nanos at) {
 class FakeDevice {
  public:
   explicit FakeDevice(double rate = 1.0, Nanos latency = ToneRenderer::kLatency)
-      : rate_(rate), renderer_(std::make_unique<ToneRenderer>(ToneRenderer::kFullVolume, latency)) {}
+      : rate_(rate),
+        renderer_(std::make_unique<ToneRenderer>(ToneRenderer::kFullVolume, latency)) {}
 
   ToneRenderer& renderer() { return *renderer_; }
   const std::vector<std::int16_t>& samples() const { return samples_; }

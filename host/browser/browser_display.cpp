@@ -56,7 +56,8 @@ void BrowserDisplay::drawFrame() {
   }
   if (!blinking) return;
   const std::chrono::nanoseconds since = sinceMs(firstShownMs_, nowMs);
-  const double untilChangeMs = static_cast<double>((nextBlinkChangeAfter(since) - since).count()) / 1e6;
+  const double untilChangeMs =
+      static_cast<double>((nextBlinkChangeAfter(since) - since).count()) / 1e6;
   brimmel_page_frame_after(untilChangeMs);
 }
 

@@ -30,7 +30,7 @@ class BrowserDisplay final : public Display {
 
  private:
   ScreenImage latest_;
-  bool fresh_ = false;      // latest_ has not been drawn yet
+  bool fresh_ = false;  // latest_ has not been drawn yet
   bool drawnAny_ = false;
   double firstShownMs_ = 0;  // the blink phases count from here
   BlinkPhases shownPhases_;

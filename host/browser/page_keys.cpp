@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 3> kBrowserKeys = {"F5", "F11", "F12"};
 // Keys the browser keeps with Ctrl (and Shift or not): new, close, reopen
 // and switch tabs and windows, the address bar, reload, quit, zoom.
 constexpr std::array<std::string_view, 13> kBrowserCtrlKeys = {
-    "KeyT",  "KeyW",   "KeyN",     "KeyL",  "KeyR",  "KeyQ",  "Tab",
+    "KeyT",   "KeyW",     "KeyN",  "KeyL",  "KeyR",   "KeyQ", "Tab",
     "PageUp", "PageDown", "Equal", "Minus", "Digit0", "F4",
 };
 
