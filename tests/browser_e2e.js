@@ -2,9 +2,10 @@
 // Chromium, driven over the DevTools protocol as a player would: the start
 // line, a start key used up, the logo, the title pixel for pixel as the
 // virtual host composes it, Shift alone leaving the title, the village's
-// keys, a hidden tab standing still, Esc and Esc ending with the last
-// picture, and, on an emulated touch screen, a step and the quest answer
-// through the touch pad with the old man's tune at its periods.
+// keys, a saved picture, a hidden tab standing still, Esc and Esc ending
+// with the last picture, sound off opening no audio, and, on an emulated
+// touch screen, a step and the quest answer through the touch pad with the
+// old man's tune at its periods.
 // The pictures are read back into text by picture_text.
 //   node browser_e2e.js PAGE.html PICTURE_TEXT BROWSER_TITLE_PICTURE
 'use strict';
@@ -18,6 +19,7 @@ const { Browser, poll } = require('./browser/devtools.js');
 const [pagePath, pictureText, titlePicture] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = 'file://' + pagePath;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-browser-e2e-'));
+const downloads = path.join(work, 'downloads');
 
 // Generous: a sanitizer build on a busy machine runs the other tests beside this one.
 const LONG = 40000;
@@ -126,6 +128,17 @@ async function keyboardGame(browser) {
     return phases.some((phase) => phase.equals(shown));
   }, 5000, 100).catch(() => fail('the canvas is not the title the virtual host composes'));
   console.log('ok: the title is pixel for pixel the composed picture');
+
+  // Save picture: a PNG of the unscaled screen, named with the date and time.
+  await page.evaluate('document.getElementById("save").click()');
+  const saved = await poll('the saved picture', () =>
+    fs.readdirSync(downloads).find((name) => /^brimmel-\d{8}-\d{6}\.png$/.test(name)), 10000)
+    .catch(() => fail('Save picture wrote no brimmel-YYYYMMDD-HHMMSS.png'));
+  const savedRows = spawnSync(pictureText, [path.join(downloads, saved)], { encoding: 'utf8' });
+  if (savedRows.status !== 0 || !savedRows.stdout.includes('The Saga Of Brimmel')) {
+    fail(`the saved picture is not the title: ${savedRows.stderr}${savedRows.stdout}`);
+  }
+  console.log('ok: Save picture writes the screen as a PNG');
 
   // The title waits; Shift alone ends the wait.
   await new Promise((resolve) => setTimeout(resolve, 500));
@@ -315,6 +328,8 @@ async function soundOff(browser) {
 (async () => {
   const browser = await Browser.launch();
   try {
+    fs.mkdirSync(downloads);
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await keyboardGame(browser);
     await touchGame(browser);
     await soundOff(browser);
