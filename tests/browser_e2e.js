@@ -2,7 +2,7 @@
 // Chromium, driven over the DevTools protocol as a player would: the start
 // line, a start key used up, the logo, the title pixel for pixel as the
 // virtual host composes it, Shift alone leaving the title, the village's
-// keys, a saved picture, a hidden tab standing still, Esc and Esc ending
+// keys, a saved picture, Pause, a hidden tab standing still, Esc and Esc ending
 // with the last picture, sound off opening no audio, and, on an emulated
 // touch screen, a step and the quest answer through the touch pad with the
 // old man's tune at its periods.
@@ -163,6 +163,23 @@ async function keyboardGame(browser) {
   });
   console.log('ok: the village keys move the hero');
 
+  // Pause: time stands still until the next key, which is used up.
+  await page.press({ code: 'Pause', key: 'Pause', keyCode: 19 });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const pausedAt = (await diagnostics(page)).clockMs;
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  if ((await diagnostics(page)).clockMs !== pausedAt) fail('the clock ran on after Pause');
+  await page.press(digit('6'));
+  await poll('the clock going on after the pause', async () =>
+    (await diagnostics(page)).clockMs > pausedAt, 5000)
+    .catch(() => fail('a key did not end the pause'));
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const afterPause = heroAt(await screenRows(page));
+  if (!afterPause || afterPause[0] !== row - 1 || afterPause[1] !== column + 1) {
+    fail('the key that ended the pause moved the hero');
+  }
+  console.log('ok: Pause stands still until a key, which is used up');
+
   await hiddenTabStandsStill(browser, page);
 
   // Esc leaves the village for the closing screen, Esc there ends the program.
@@ -273,24 +290,31 @@ async function touchGame(browser) {
   const toneBefore = (await page.evaluate('Module.brimmelPage.toneLog()')).length;
   const old = (await diagnostics(page));
   await tap('Space'); // talk: the plea, the old man's tune and the question
+  await tonesAtTheirPeriods(page, toneBefore, old);
   await expectScreen(page, 'the question', showing('(Y/N)'));
   await tap('N');
   await tap('Enter');
   await expectScreen(page, 'the quest accepted', showing('go south to the cave'));
   console.log('ok: the quest answer through the touch pad');
-
-  await tonesAtTheirPeriods(page, toneBefore, old);
 }
 
 // The old man's tune, one run of the period clock: every change lies a
 // whole number of periods after the one before it, and reached the audio
-// before its sample was due, so it sounds on that very sample.
+// before its sample was due, so it sounds on that very sample. Only the
+// page's small log is read meanwhile, so that reading the canvas back does
+// not hold up the page's timers.
 async function tonesAtTheirPeriods(page, from, before) {
   const periodNs = 2048 * 1e9 / 1193180;
-  const tune = await poll('the tune played', async () => {
+  let heard = -1;
+  let quietSince = Date.now();
+  const tune = await poll('the tune played to its end', async () => {
     const log = await page.evaluate(`Module.brimmelPage.toneLog(${from})`);
-    return log.length >= 40 ? log : null;
-  }, LONG).catch(() => fail('the old man\'s tune never reached the audio'));
+    if (log.length !== heard) {
+      heard = log.length;
+      quietSince = Date.now();
+    }
+    return log.length >= 40 && Date.now() - quietSince > 1500 ? log : null;
+  }, LONG, 250).catch(() => fail('the old man\'s tune never reached the audio'));
   for (let i = 1; i < tune.length; ++i) {
     const periods = (tune[i][0] - tune[0][0]) / periodNs;
     if (Math.abs(periods - Math.round(periods)) * periodNs > 2) {
