@@ -31,9 +31,10 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # make web builds $(BUILD)/web/brimmel.html, the game as one web page, in a
-# tree of its own with emscripten.
+# tree of its own with emscripten (the one make test builds and plays).
 web: deps
-	scripts/build-web.sh $(BUILD)/web $(JOBS)
+	scripts/build-web.sh $(BUILD)/web $(JOBS) \
+	  -DBRIMMEL_WERROR=$(if $(findstring -DBRIMMEL_WERROR=ON,$(CMAKE_ARGS)),ON,OFF)
 
 play: build
 	@./$(BUILD)/brimmel

@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-scripts/build-web.sh "$build/web" 6
+make web BUILD="$build" JOBS=6
 cmake --build "$build" --target picture_text -j 6 >/dev/null
 exec node scripts/measure-web.js "$build/web/brimmel.html" "$build/tests/picture_text" "${2:-5}"

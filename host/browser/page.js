@@ -85,6 +85,8 @@
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(height) + 'px';
   }
+  // The stage changes with the window, the key help and the touch pad.
+  if (window.ResizeObserver) new ResizeObserver(fitPicture).observe(element('stage'));
   window.addEventListener('resize', fitPicture);
   context.fillStyle = '#000';
   context.fillRect(0, 0, WIDTH, HEIGHT);
