@@ -18,8 +18,8 @@ cd "$work" || exit 1
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$brimmel" --window </dev/null >/dev/null 2>&1 &
 game_pid=$!
 cd - >/dev/null || exit 1
-window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
-xdotool mousemove --window "$window" 100 100
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^The Saga Of Brimmel$' | head -n1)
+xdotool windowfocus --sync "$window"
 
 # Clock ticks (user plus system) a process has used so far.
 cpu_ticks() {

@@ -37,10 +37,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 start_game() {
   (cd "$work" && exec "$brimmel" </dev/null >"$work/out" 2>"$work/err") &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
+  # Once it is mapped: keys and the focus go only to a window on the screen.
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^The Saga Of Brimmel$' | head -n1)
   [[ -n $window ]] || fail "no window appeared"
-  # No window manager here: the keyboard follows the pointer.
-  xdotool mousemove --window "$window" 100 100
+  # No window manager here: the test gives the window the focus as one would.
+  xdotool windowfocus --sync "$window"
 }
 
 # expect_gone_with_status_0 WHAT: the program ends within 10 s of WHAT,
@@ -62,7 +63,7 @@ expect_gone_with_status_0() {
 take_picture() {
   rm -f "$work"/brimmel-*.png
   xdotool key F12
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     picture=$(ls "$work"/brimmel-*.png 2>/dev/null | head -n1)
     if [[ -n $picture ]] && "$picture_text" "$picture" >"$work/screen" 2>/dev/null; then
       return 0

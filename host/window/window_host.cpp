@@ -11,6 +11,7 @@
 #include "host/front_end_choice.h"
 #include "host/pc/blink_timing.h"
 #include "host/pc/picture_layout.h"
+#include "host/window/display_loss.h"
 #include "host/window/png_file.h"
 
 namespace brimmel {
@@ -51,8 +52,12 @@ std::string pictureFileName() {
 
 }  // namespace
 
-WindowHost::WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame)
-    : options_(options), closedDuringGame_(std::move(closedDuringGame)), scaling_(options.scaling) {
+WindowHost::WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame,
+                       std::function<void()> displayLost)
+    : options_(options),
+      closedDuringGame_(std::move(closedDuringGame)),
+      displayLost_(std::move(displayLost)),
+      scaling_(options.scaling) {
   std::promise<std::string> opened;
   std::future<std::string> result = opened.get_future();
   thread_ = std::thread([this, &opened] { run(opened); });
@@ -87,13 +92,11 @@ void WindowHost::wake() {
 }
 
 void WindowHost::start(KeySink& sink) {
-  std::lock_guard lock(sinkMutex_);
-  sink_ = &sink;
+  keys_.start(sink);
 }
 
 void WindowHost::stopKeys() {
-  std::lock_guard lock(sinkMutex_);
-  sink_ = nullptr;
+  keys_.stop();
 }
 
 void WindowHost::waitUntilDismissed() {
@@ -173,6 +176,7 @@ std::string WindowHost::open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A text screen that waits for a key is no reason to keep the screen lit.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (displayLost_) whenDisplayIsLost(displayLost_);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (!driverAskedFor && (driver == "offscreen" || driver == "dummy")) {
@@ -283,14 +287,12 @@ void WindowHost::handleKey(const WindowKeyDown& down) {
       return;
     }
   }
-  std::lock_guard lock(sinkMutex_);
-  if (sink_ == nullptr) return;
   if (key.kind == WindowKey::Kind::key) {
-    sink_->keyPressed(key.key);
+    keys_.keyPressed(key.key);
   } else if (key.kind == WindowKey::Kind::breakKey) {
-    sink_->breakPressed();
+    keys_.breakPressed();
   } else {
-    sink_->keyDownOnly();
+    keys_.keyDownOnly();
   }
 }
 

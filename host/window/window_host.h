@@ -14,6 +14,7 @@
 #include "host/display.h"
 #include "host/key_sink.h"
 #include "host/launch_options.h"
+#include "host/pc/key_handover.h"
 #include "host/pc/text_mode_picture.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_renderer.h"
@@ -34,8 +35,10 @@ class WindowHost final : public Display {
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
   // status 1. `closedDuringGame` is called on the window thread when the
-  // player closes the window before the program has ended.
-  WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame);
+  // player closes the window before the program has ended; `displayLost`,
+  // where given, when the display has gone away, and it ends the process.
+  WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame,
+             std::function<void()> displayLost = nullptr);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -44,7 +47,8 @@ class WindowHost final : public Display {
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
 
-  // From now on keys go to `sink`.
+  // From now on keys go to `sink`, beginning with those that went down
+  // since the window opened.
   void start(KeySink& sink);
   // No key reaches the sink once this has returned.
   void stopKeys();
@@ -79,11 +83,11 @@ class WindowHost final : public Display {
 
   const LaunchOptions options_;
   const std::function<void()> closedDuringGame_;
+  const std::function<void()> displayLost_;
   std::uint32_t wakeEvent_ = 0;  // set before the constructor returns
   std::thread thread_;
 
-  std::mutex sinkMutex_;  // held while a key is delivered
-  KeySink* sink_ = nullptr;
+  KeyHandover keys_;
 
   mutable std::mutex mutex_;  // guards the members up to changed_
   ScreenImage latest_;
