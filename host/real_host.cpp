@@ -12,7 +12,8 @@ namespace brimmel {
 
 RealHost::RealHost(const LaunchOptions& options) {
   if (chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess()) == FrontEnd::window) {
-    window_.emplace(options, [this] { closedDuringGame(); }, [this] { displayLost(); });
+    window_.emplace(
+        options, [this] { closedDuringGame(); }, [this] { displayLost(); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.

@@ -51,12 +51,12 @@ TEST(KeyHandover, KeepsKeysUntilStartAndNoneAfterStop) {
     const char* delivered;
   };
   const Case cases[] = {
-      {"xS", "x"},         // the key that went down as the window appeared
-      {"a^b!S", "a^b!"},   // every kind, in the order they went down
-      {"abScd", "abcd"},   // later keys pass straight on
-      {"SabXcd", "ab"},    // none after stop
-      {"abXS", ""},        // kept keys die with a stop before start
-      {"aSXSb", "a"},      // a start after stop changes nothing
+      {"xS", "x"},        // the key that went down as the window appeared
+      {"a^b!S", "a^b!"},  // every kind, in the order they went down
+      {"abScd", "abcd"},  // later keys pass straight on
+      {"SabXcd", "ab"},   // none after stop
+      {"abXS", ""},       // kept keys die with a stop before start
+      {"aSXSb", "a"},     // a start after stop changes nothing
       {"S", ""},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,7 @@ brimmel=$(realpath "$1")
 picture_text=$(realpath "$2")
 close_window=$(realpath "$3")
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop openbox; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -33,9 +33,9 @@ start_xvfb 1280x1024 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # host's own leaks are checked on SDL's dummy driver (window_host_tests).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# start_game: no terminal, a display: the window opens.
+# start_game [OPTIONS]: no terminal, a display: the window opens.
 start_game() {
-  (cd "$work" && exec "$brimmel" </dev/null >"$work/out" 2>"$work/err") &
+  (cd "$work" && exec "$brimmel" "$@" </dev/null >"$work/out" 2>"$work/err") &
   game_pid=$!
   # Once it is mapped: keys and the focus go only to a window on the screen.
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^The Saga Of Brimmel$' | head -n1)
@@ -86,12 +86,32 @@ expect_screen() {
   fail "the window never showed \"$1\""
 }
 
+# expect_title TITLE [prefix]: waits until the title is TITLE, or with
+# "prefix" until it begins with TITLE.
 expect_title() {
+  local title
   for _ in $(seq 100); do
-    [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$1" ]] && return 0
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ $title == "$1" || (${2:-} == prefix && $title == "$1"*) ]] && return 0
     sleep 0.1
   done
-  fail "the window's title is \"$(xdotool getwindowname "$window")\", not \"$1\""
+  fail "the window's title is \"$title\", not \"$1\"${2:+ and more}"
+}
+
+# expect_fullscreen yes|no: waits until the window manager has the window
+# full screen, or not.
+expect_fullscreen() {
+  local state
+  for _ in $(seq 100); do
+    state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
+    if [[ $state == *_NET_WM_STATE_FULLSCREEN* ]]; then
+      [[ $1 == yes ]] && return 0
+    else
+      [[ $1 == no ]] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "full screen is not \"$1\": $state"
 }
 
 # --- A whole short game: the logo, the title, the village and the way out.
@@ -133,9 +153,58 @@ expect_title "The Saga Of Brimmel (ended)"
 expect_gone_with_status_0 "closing the window after the end"
 
 # --- Closing the window during the game ends the program at once, even
-# while the logo's tune plays.
+# while the logo's tune plays. Before that, F12 puts its pictures into the
+# user's pictures folder, here ~/Pictures once there is one, and the title
+# names the file for a few seconds; where the folder cannot be written, the
+# title says so.
 start_game
 expect_screen "D"
+mkdir "$work/Pictures"
+xdotool key F12
+for _ in $(seq 200); do
+  picture=$(ls "$work"/Pictures/brimmel-*.png 2>/dev/null | head -n1)
+  [[ -n $picture ]] && break
+  sleep 0.05
+done
+[[ -n $picture ]] || fail "F12 saved nothing into ~/Pictures"
+expect_title "The Saga Of Brimmel: saved $(basename "$picture")"
+expect_title "The Saga Of Brimmel"
+mkdir -p "$work/.config"
+echo 'XDG_PICTURES_DIR="/proc"' >"$work/.config/user-dirs.dirs"
+xdotool key F12
+expect_title "The Saga Of Brimmel: could not save a picture in /proc: " prefix
+rm -r "$work/.config/user-dirs.dirs" "$work/Pictures"
 "$close_window" "$window"
 expect_gone_with_status_0 "closing the window during the game"
+
+# --- With a window manager: the window tells it its minimum size, the
+# unscaled picture; a game started full screen leaves full screen at its
+# end, so that the title shows it has ended, and waits for a key.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "openbox did not start: $(cat "$work/openbox.log")"
+start_game --fullscreen
+expect_fullscreen yes
+xdotool key x
+expect_screen "The Saga Of Brimmel"
+xdotool key Shift_L
+expect_screen "☺"
+xdotool key Escape
+expect_screen "▓▓"
+xdotool key Escape
+expect_title "The Saga Of Brimmel (ended)"
+expect_fullscreen no
+xdotool windowsize --sync "$window" 100 50 2>/dev/null
+read -r width height < <(xdotool getwindowgeometry "$window" |
+  sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+((width >= 720 && height >= 400)) || fail "the window could be shrunk to $width by $height"
+kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key was pressed"
+xdotool key space
+expect_gone_with_status_0 "a key after the end in full screen"
+kill "$openbox_pid"
 echo "window_e2e: passed"

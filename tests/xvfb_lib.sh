@@ -1,9 +1,12 @@
 # A virtual X display of our own for the window's scripts, on whichever
 # number is free, and a way out that takes down the game and the display.
 # Sourcing it sets work (a folder removed at the end), xvfb_pid and
-# game_pid (the scripts set it), and traps EXIT.
+# game_pid (the scripts set it), and traps EXIT. The game's home is $work,
+# with no settings of the user's: its F12 pictures land there.
 
 work=$(mktemp -d)
+export HOME=$work
+unset XDG_CONFIG_HOME XDG_PICTURES_DIR
 xvfb_pid=
 game_pid=
 cleanup() {

@@ -7,9 +7,10 @@
 namespace brimmel {
 
 bool writePngFile(const std::string& path, int width, int height,
-                  const std::vector<std::uint32_t>& pixels) {
+                  const std::vector<std::uint32_t>& pixels, std::string* whyNot) {
   if (width <= 0 || height <= 0 ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    if (whyNot != nullptr) *whyNot = "the picture has no size";
     return false;
   }
   std::vector<std::uint8_t> rgb;
@@ -29,6 +30,8 @@ bool writePngFile(const std::string& path, int width, int height,
   image.format = PNG_FORMAT_RGB;
   const bool written =
       png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  // libpng's message: the system's reason where the file would not open.
+  if (!written && whyNot != nullptr) *whyNot = image.message;
   png_image_free(&image);
   if (!written) std::remove(path.c_str());
   return written;

@@ -18,6 +18,7 @@
 #include "host/pc/text_mode_picture.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_renderer.h"
+#include "host/window/window_title.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -76,7 +77,13 @@ class WindowHost final : public Display {
   void draw(SteadyTime now, bool evenBeforeTheFrame);
   void serveReadBack();
   void toggleFullscreen();
-  void savePicture() const;
+  bool isFullscreen() const;
+  void setFullscreen(bool full);
+  void savePicture();
+  // The end is shown: the title says so, and a full-screen window leaves
+  // full screen so that its title can be seen.
+  void showEnded();
+  void showTitle(SteadyTime now);
 
   void wake();
   void finish();
@@ -112,6 +119,8 @@ class WindowHost final : public Display {
   bool drawnAny_ = false;
   bool windowChanged_ = true;
   bool titleEnded_ = false;
+  WindowTitle title_;
+  std::string shownTitle_;
   ScreenImage shown_;
   BlinkPhases shownPhases_;
   std::vector<std::uint32_t> pixels_;
