@@ -11,7 +11,13 @@
 namespace brimmel {
 
 RealHost::RealHost(const LaunchOptions& options) {
-  if (chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess()) == FrontEnd::window) {
+  const std::optional<FrontEnd> frontEnd =
+      chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess());
+  if (!frontEnd) {
+    std::fprintf(stderr, "%s\n", kNoFrontEnd);
+    std::exit(1);
+  }
+  if (*frontEnd == FrontEnd::window) {
     window_.emplace(
         options, [this] { closedDuringGame(); }, [this] { displayLost(); });
   } else {

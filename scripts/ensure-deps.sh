@@ -33,6 +33,7 @@ need_cmd dpkg-shlibdeps dpkg-dev
 need_cmd file file
 need_cmd lintian lintian
 need_cmd mandoc mandoc
+need_cmd groff groff-base
 need_cmd desktop-file-validate desktop-file-utils
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev

@@ -23,6 +23,7 @@ done
 fail() {
   echo "FAIL: $*" >&2
   [[ -s $work/screen ]] && { echo "--- last picture:" >&2; cat "$work/screen" >&2; }
+  [[ -s $work/err ]] && { echo "--- the game's stderr:" >&2; head -c 4000 "$work/err" >&2; }
   exit 1
 }
 

@@ -13,4 +13,8 @@ namespace brimmel {
 bool writePngFile(const std::string& path, int width, int height,
                   const std::vector<std::uint32_t>& pixels, std::string* whyNot = nullptr);
 
+// The same with each pixel's opacity: 0xAARRGGBB, 8-bit RGBA.
+bool writeRgbaPngFile(const std::string& path, int width, int height,
+                      const std::vector<std::uint32_t>& pixels, std::string* whyNot = nullptr);
+
 }  // namespace brimmel

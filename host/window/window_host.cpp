@@ -332,6 +332,8 @@ void WindowHost::setFullscreen(bool full) {
 
 void WindowHost::savePicture() {
   // The screen belongs to the game: the title says what became of it.
+  // Before the first frame there is no picture yet: it is drawn now.
+  if (!drawnAny_) draw(std::chrono::steady_clock::now(), true);
   const std::filesystem::path folder = picturesFolder(picturesSurroundingsOfThisProcess());
   const std::string name = pictureFileName(folder);
   std::string whyNot;
