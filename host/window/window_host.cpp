@@ -220,7 +220,8 @@ void WindowHost::close() {
 
 int WindowHost::waitTimeoutMs(SteadyTime now) {
   const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
-  const bool blinks = blinkMatters(shown_);
+  // Once the end is shown nothing blinks: the last picture stands still.
+  const bool blinks = !titleEnded_ && blinkMatters(shown_);
   // A phase change that came within a frame of the last draw was put off by
   // it, and is still owed.
   bool drawWanted = windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_);
@@ -372,11 +373,13 @@ void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
   if (ended) {
     if (!titleEnded_) showEnded();
     titleEnded_ = true;
-    // The cursor is back once the program has ended, in the PC's own shape.
+    // The cursor is back once the program has ended, in the PC's own shape,
+    // lit for good: a blink would cost a whole frame each time.
     if (image.cursorShape == CursorShape::hidden) image.cursorShape = CursorShape::underline;
   }
   const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
-  const BlinkPhases phases = blinkMatters(image) ? blinkPhasesAt(sinceOpened) : BlinkPhases{};
+  const BlinkPhases phases =
+      blinkMatters(image) && !ended ? blinkPhasesAt(sinceOpened) : BlinkPhases{};
   const bool pictureChanged = !drawnAny_ || image != shown_ || phases != shownPhases_;
   if (pictureChanged) {
     pixels_ = composePicture(image, embeddedGlyphFont(), phases);
