@@ -4,9 +4,12 @@
 # itself when there is no terminal, Shift alone leaves the title screen for
 # the village, Esc and Esc end the program, the title says so, a key closes
 # the window and the status is 0; closing the window after the end does the
-# same, and closing it during the game ends the program at once. The
-# pictures are taken with F12 and read back into text by picture_text; the
-# window is closed by close_window, as a window manager would.
+# same, and closing it during the game ends the program at once. F12 saves
+# into the pictures folder and the title says so. Under a window manager
+# (openbox) the window cannot be shrunk below the picture, and a game
+# started full screen leaves full screen at its end. The pictures are taken
+# with F12 and read back into text by picture_text; the window is closed by
+# close_window, as a window manager would.
 # Usage: window_e2e.sh path/to/brimmel path/to/picture_text path/to/close_window
 set -u
 
