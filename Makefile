@@ -36,8 +36,19 @@ web: deps
 	scripts/build-web.sh $(BUILD)/web $(JOBS) \
 	  -DBRIMMEL_WERROR=$(if $(findstring -DBRIMMEL_WERROR=ON,$(CMAKE_ARGS)),ON,OFF)
 
+# The game's status passes through without a line of make's: a status of
+# 128 + N, as after Ctrl-C twice (130), ends make by signal N, as a Ctrl-C
+# at the shell ends it, so that the shell sees the game's own status. The
+# recipe lingers a moment after the signal, so that make takes it while it
+# still waits for the recipe, and ends quietly once the recipe is done (make
+# passes SIGTERM on to the recipe, which ends as planned all the same).
+# Another failure is make's own, with its line.
 play: build
-	@./$(BUILD)/brimmel
+	@./$(BUILD)/brimmel; status=$$?; \
+	if [ $$status -gt 128 ] && [ $$status -lt 160 ]; then \
+	  trap 'exit 0' $$((status - 128)); kill -s $$((status - 128)) $$PPID; sleep 1; exit 0; \
+	fi; \
+	exit $$status
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -20,11 +20,11 @@ Surroundings surroundingsOfThisProcess() {
                       .displayReachable = isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")};
 }
 
-FrontEnd chooseFrontEnd(FrontEnd asked, const Surroundings& surroundings) {
+std::optional<FrontEnd> chooseFrontEnd(FrontEnd asked, const Surroundings& surroundings) {
   if (asked != FrontEnd::automatic) return asked;
   if (surroundings.inputIsTerminal && surroundings.outputIsTerminal) return FrontEnd::terminal;
   if (surroundings.displayReachable) return FrontEnd::window;
-  return FrontEnd::terminal;
+  return std::nullopt;
 }
 
 }  // namespace brimmel

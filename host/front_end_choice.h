@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "host/launch_options.h"
 
 namespace brimmel {
@@ -15,8 +17,12 @@ Surroundings surroundingsOfThisProcess();
 
 // The front end to start: the one asked for; automatically the terminal when
 // standard input and output are both terminals, else the window where a
-// display is reachable, else the terminal, which then refuses to start.
-// Never FrontEnd::automatic.
-FrontEnd chooseFrontEnd(FrontEnd asked, const Surroundings& surroundings);
+// display is reachable, else none. Never FrontEnd::automatic.
+std::optional<FrontEnd> chooseFrontEnd(FrontEnd asked, const Surroundings& surroundings);
+
+// What the program says when no front end can start.
+inline constexpr const char* kNoFrontEnd =
+    "brimmel: no terminal and no display: run it in a terminal, or with DISPLAY or "
+    "WAYLAND_DISPLAY set for a window";
 
 }  // namespace brimmel

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/front_end_choice.h"
@@ -10,8 +11,15 @@
 namespace brimmel {
 
 RealHost::RealHost(const LaunchOptions& options) {
-  if (chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess()) == FrontEnd::window) {
-    window_.emplace(options, [this] { closedDuringGame(); });
+  const std::optional<FrontEnd> frontEnd =
+      chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess());
+  if (!frontEnd) {
+    std::fprintf(stderr, "%s\n", kNoFrontEnd);
+    std::exit(1);
+  }
+  if (*frontEnd == FrontEnd::window) {
+    window_.emplace(
+        options, [this] { closedDuringGame(); }, [this] { displayLost(); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.
@@ -64,6 +72,14 @@ void RealHost::closedDuringGame() {
   // The game thread still runs and uses the clock and the sound: the
   // process ends here without taking anything down under it.
   _exit(0);
+}
+
+void RealHost::displayLost() {
+  // One line, and out at once as above: the other threads still run, and
+  // the sound stops with the process. A window that the game thread waits
+  // for after the end is gone all the same.
+  std::fputs("brimmel: the display went away\n", stderr);
+  _exit(1);
 }
 
 }  // namespace brimmel

@@ -37,6 +37,8 @@ class RealHost final : public Process {
  private:
   // Window thread: the player closed the window while the game ran.
   void closedDuringGame();
+  // Window thread: the display went away.
+  [[noreturn]] void displayLost();
 
   Display& display();
 

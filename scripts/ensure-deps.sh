@@ -23,12 +23,17 @@ need_file /usr/share/terminfo/x/xterm-direct ncurses-term
 need_cmd Xvfb xvfb
 need_cmd xkbcomp x11-xkb-utils
 need_cmd xdotool xdotool
+# A window manager for the window's full-screen end and minimum size, and
+# xprop to read the hints it is given.
+need_cmd openbox openbox
+need_cmd xprop x11-utils
 # The package and its checks: CPack's dependency list (dpkg-shlibdeps, file),
 # lintian, the manual's linter and the desktop entry's validator.
 need_cmd dpkg-shlibdeps dpkg-dev
 need_cmd file file
 need_cmd lintian lintian
 need_cmd mandoc mandoc
+need_cmd groff groff-base
 need_cmd desktop-file-validate desktop-file-utils
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev

@@ -13,13 +13,17 @@ ticks=$(getconf CLK_TCK)
 . "$(dirname "$0")/../tests/xvfb_lib.sh"
 start_xvfb 1920x1080 || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
-# The sound is rendered in real time as with a device, into nothing.
-cd "$work" || exit 1
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$brimmel" --window </dev/null >/dev/null 2>&1 &
-game_pid=$!
-cd - >/dev/null || exit 1
-window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
-xdotool mousemove --window "$window" 100 100
+# start_game: the game in its window, with the focus. The sound is rendered
+# in real time as with a device, into nothing.
+start_game() {
+  cd "$work" || exit 1
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$brimmel" --window </dev/null >/dev/null 2>&1 &
+  game_pid=$!
+  cd - >/dev/null || exit 1
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^The Saga Of Brimmel$' | head -n1)
+  xdotool windowfocus --sync "$window"
+}
+start_game
 
 # Clock ticks (user plus system) a process has used so far.
 cpu_ticks() {
@@ -71,3 +75,18 @@ sleep 6
 scene "cave (until a bat strikes or ends)"
 grep -E 'VmHWM|VmRSS' "/proc/$game_pid/status"
 echo "threads: $(ls "/proc/$game_pid/task" | wc -l)"
+
+# A second game, to its end: the last picture, with the cursor back.
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+start_game
+sleep 1
+xdotool key x
+sleep 3
+xdotool key Shift_L
+sleep 1
+xdotool key Escape
+sleep 2
+xdotool key Escape
+sleep 2
+scene "the end (last picture, cursor lit)"

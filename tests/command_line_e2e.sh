@@ -59,8 +59,9 @@ expect 2 err "brimmel: unexpected argument '--mute'$try" -- --mute
 # with status 1 before it opens the sound.
 refusal=$("$brimmel" --terminal </dev/null 2>&1 >/dev/null | head -n 1)
 expect 1 err "$refusal" --terminal --mute --volume=30
-# Without a terminal and without a display to open a window on, the same.
-expect 1 err "$refusal" --mute
+# Without a terminal and without a display to open a window on, one line
+# that names both ways.
+expect 1 err "brimmel: no terminal and no display: run it in a terminal, or with DISPLAY or WAYLAND_DISPLAY set for a window" --mute
 # A window asked for without a display refuses in one line too, instead of
 # playing on unseen in a window that nothing shows.
 expect 1 err "brimmel: cannot open a window: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" --window --mute

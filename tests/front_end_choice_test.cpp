@@ -6,11 +6,11 @@
 namespace brimmel {
 namespace {
 
-TEST(FrontEndChoice, FollowsTheCommandLineElseTheTerminalsElseTheDisplay) {
+TEST(FrontEndChoice, FollowsTheCommandLineElseTheTerminalsElseTheDisplayElseNone) {
   struct Case {
     FrontEnd asked;
-    Surroundings surroundings;  // stdin, stdout a terminal; a display reachable
-    FrontEnd expected;
+    Surroundings surroundings;         // stdin, stdout a terminal; a display reachable
+    std::optional<FrontEnd> expected;  // none: the program refuses to start
   };
   const Case cases[] = {
       {FrontEnd::window, {true, true, false}, FrontEnd::window},
@@ -21,9 +21,10 @@ TEST(FrontEndChoice, FollowsTheCommandLineElseTheTerminalsElseTheDisplay) {
       {FrontEnd::automatic, {false, false, true}, FrontEnd::window},
       {FrontEnd::automatic, {false, true, true}, FrontEnd::window},
       {FrontEnd::automatic, {true, false, true}, FrontEnd::window},
-      // Neither: the terminal, which says why it cannot start.
-      {FrontEnd::automatic, {false, false, false}, FrontEnd::terminal},
-      {FrontEnd::automatic, {true, false, false}, FrontEnd::terminal},
+      // Neither: none, and the program says so.
+      {FrontEnd::automatic, {false, false, false}, std::nullopt},
+      {FrontEnd::automatic, {true, false, false}, std::nullopt},
+      {FrontEnd::automatic, {false, true, false}, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chooseFrontEnd(c.asked, c.surroundings), c.expected)

@@ -4,9 +4,12 @@
 # itself when there is no terminal, Shift alone leaves the title screen for
 # the village, Esc and Esc end the program, the title says so, a key closes
 # the window and the status is 0; closing the window after the end does the
-# same, and closing it during the game ends the program at once. The
-# pictures are taken with F12 and read back into text by picture_text; the
-# window is closed by close_window, as a window manager would.
+# same, and closing it during the game ends the program at once. F12 saves
+# into the pictures folder and the title says so. Under a window manager
+# (openbox) the window cannot be shrunk below the picture, and a game
+# started full screen leaves full screen at its end. The pictures are taken
+# with F12 and read back into text by picture_text; the window is closed by
+# close_window, as a window manager would.
 # Usage: window_e2e.sh path/to/brimmel path/to/picture_text path/to/close_window
 set -u
 
@@ -14,7 +17,7 @@ brimmel=$(realpath "$1")
 picture_text=$(realpath "$2")
 close_window=$(realpath "$3")
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xprop openbox; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -23,6 +26,7 @@ done
 fail() {
   echo "FAIL: $*" >&2
   [[ -s $work/screen ]] && { echo "--- last picture:" >&2; cat "$work/screen" >&2; }
+  [[ -s $work/err ]] && { echo "--- the game's stderr:" >&2; head -c 4000 "$work/err" >&2; }
   exit 1
 }
 
@@ -33,14 +37,15 @@ start_xvfb 1280x1024 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # host's own leaks are checked on SDL's dummy driver (window_host_tests).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# start_game: no terminal, a display: the window opens.
+# start_game [OPTIONS]: no terminal, a display: the window opens.
 start_game() {
-  (cd "$work" && exec "$brimmel" </dev/null >"$work/out" 2>"$work/err") &
+  (cd "$work" && exec "$brimmel" "$@" </dev/null >"$work/out" 2>"$work/err") &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
+  # Once it is mapped: keys and the focus go only to a window on the screen.
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^The Saga Of Brimmel$' | head -n1)
   [[ -n $window ]] || fail "no window appeared"
-  # No window manager here: the keyboard follows the pointer.
-  xdotool mousemove --window "$window" 100 100
+  # No window manager here: the test gives the window the focus as one would.
+  xdotool windowfocus --sync "$window"
 }
 
 # expect_gone_with_status_0 WHAT: the program ends within 10 s of WHAT,
@@ -62,7 +67,7 @@ expect_gone_with_status_0() {
 take_picture() {
   rm -f "$work"/brimmel-*.png
   xdotool key F12
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     picture=$(ls "$work"/brimmel-*.png 2>/dev/null | head -n1)
     if [[ -n $picture ]] && "$picture_text" "$picture" >"$work/screen" 2>/dev/null; then
       return 0
@@ -85,12 +90,32 @@ expect_screen() {
   fail "the window never showed \"$1\""
 }
 
+# expect_title TITLE [prefix]: waits until the title is TITLE, or with
+# "prefix" until it begins with TITLE.
 expect_title() {
+  local title
   for _ in $(seq 100); do
-    [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$1" ]] && return 0
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ $title == "$1" || (${2:-} == prefix && $title == "$1"*) ]] && return 0
     sleep 0.1
   done
-  fail "the window's title is \"$(xdotool getwindowname "$window")\", not \"$1\""
+  fail "the window's title is \"$title\", not \"$1\"${2:+ and more}"
+}
+
+# expect_fullscreen yes|no: waits until the window manager has the window
+# full screen, or not.
+expect_fullscreen() {
+  local state
+  for _ in $(seq 100); do
+    state=$(xprop -id "$window" _NET_WM_STATE 2>/dev/null)
+    if [[ $state == *_NET_WM_STATE_FULLSCREEN* ]]; then
+      [[ $1 == yes ]] && return 0
+    else
+      [[ $1 == no ]] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "full screen is not \"$1\": $state"
 }
 
 # --- A whole short game: the logo, the title, the village and the way out.
@@ -139,9 +164,58 @@ expect_title "The Saga Of Brimmel (ended)"
 expect_gone_with_status_0 "closing the window after the end"
 
 # --- Closing the window during the game ends the program at once, even
-# while the logo's tune plays.
+# while the logo's tune plays. Before that, F12 puts its pictures into the
+# user's pictures folder, here ~/Pictures once there is one, and the title
+# names the file for a few seconds; where the folder cannot be written, the
+# title says so.
 start_game
 expect_screen "D"
+mkdir "$work/Pictures"
+xdotool key F12
+for _ in $(seq 200); do
+  picture=$(ls "$work"/Pictures/brimmel-*.png 2>/dev/null | head -n1)
+  [[ -n $picture ]] && break
+  sleep 0.05
+done
+[[ -n $picture ]] || fail "F12 saved nothing into ~/Pictures"
+expect_title "The Saga Of Brimmel: saved $(basename "$picture")"
+expect_title "The Saga Of Brimmel"
+mkdir -p "$work/.config"
+echo 'XDG_PICTURES_DIR="/proc"' >"$work/.config/user-dirs.dirs"
+xdotool key F12
+expect_title "The Saga Of Brimmel: could not save a picture in /proc: " prefix
+rm -r "$work/.config/user-dirs.dirs" "$work/Pictures"
 "$close_window" "$window"
 expect_gone_with_status_0 "closing the window during the game"
+
+# --- With a window manager: the window tells it its minimum size, the
+# unscaled picture; a game started full screen leaves full screen at its
+# end, so that the title shows it has ended, and waits for a key.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "openbox did not start: $(cat "$work/openbox.log")"
+start_game --fullscreen
+expect_fullscreen yes
+xdotool key x
+expect_screen "The Saga Of Brimmel"
+xdotool key Shift_L
+expect_screen "☺"
+xdotool key Escape
+expect_screen "▓▓"
+xdotool key Escape
+expect_title "The Saga Of Brimmel (ended)"
+expect_fullscreen no
+xdotool windowsize --sync "$window" 100 50 2>/dev/null
+read -r width height < <(xdotool getwindowgeometry "$window" |
+  sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+((width >= 720 && height >= 400)) || fail "the window could be shrunk to $width by $height"
+kill -0 "$game_pid" 2>/dev/null || fail "the window closed before a key was pressed"
+xdotool key space
+expect_gone_with_status_0 "a key after the end in full screen"
+kill "$openbox_pid"
 echo "window_e2e: passed"

@@ -1,9 +1,16 @@
 # A virtual X display of our own for the window's scripts, on whichever
 # number is free, and a way out that takes down the game and the display.
 # Sourcing it sets work (a folder removed at the end), xvfb_pid and
-# game_pid (the scripts set it), and traps EXIT.
+# game_pid (the scripts set it), and traps EXIT. The game's home is $work,
+# with no settings of the user's: its F12 pictures land there.
+
+# Mesa's software GL, behind the window on Xvfb, syncs its threads in ways
+# ThreadSanitizer cannot see; its reports from inside Mesa are left out.
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/mesa_tsan.supp"
 
 work=$(mktemp -d)
+export HOME=$work
+unset XDG_CONFIG_HOME XDG_PICTURES_DIR
 xvfb_pid=
 game_pid=
 cleanup() {

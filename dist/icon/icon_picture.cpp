@@ -1,7 +1,7 @@
 #include "dist/icon/icon_picture.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 
 #include "host/pc/vga_palette.h"
 
@@ -17,42 +17,68 @@ struct Cell {
   int colour;
 };
 
-constexpr std::array<Cell, 2> kCells = {{{kHeroCode, kIconHero}, {kGemCode, kIconGem}}};
+constexpr Cell kPair[] = {{kHeroCode, kIconHero}, {kGemCode, kIconGem}};
 
-// How far the glyph rows move down so that the rows either glyph inks sit in
-// the middle of the picture.
-int rowOffset(const GlyphFont& font) {
-  int first = kGlyphRows;
-  int last = -1;
-  for (const Cell& cell : kCells) {
-    const auto& rows = font.glyphs[cell.code];
-    for (int row = 0; row < kGlyphRows; ++row) {
-      if (rows[row] == 0) continue;
-      first = std::min(first, row);
-      last = std::max(last, row);
+// The font pixels the cells ink, side by side: the box around them.
+struct Inked {
+  int left = kGlyphWidth * 2;
+  int right = -1;  // past the last column
+  int top = kGlyphRows;
+  int bottom = -1;  // past the last row
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
+
+bool inks(const GlyphFont& font, std::span<const Cell> cells, int x, int y) {
+  const Cell& cell = cells[x / kGlyphWidth];
+  return (font.glyphs[cell.code][y] >> (7 - x % kGlyphWidth)) & 1;
+}
+
+Inked inkedBox(const GlyphFont& font, std::span<const Cell> cells) {
+  Inked box;
+  for (int y = 0; y < kGlyphRows; ++y) {
+    for (int x = 0; x < kGlyphWidth * static_cast<int>(cells.size()); ++x) {
+      if (!inks(font, cells, x, y)) continue;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x + 1);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y + 1);
     }
   }
-  if (last < 0) return 0;
-  return (kIconCells - (last - first + 1)) / 2 - first;
+  return box;
+}
+
+// The largest whole factor at which `box` fits into `room` pixels a side; 0
+// where it does not fit at all.
+int factorFor(const Inked& box, int room) {
+  if (box.width() <= 0) return 0;
+  return std::min(room / box.width(), room / box.height());
 }
 
 }  // namespace
 
-std::vector<std::uint32_t> iconPicture(const GlyphFont& font, int scale) {
-  const int side = kIconCells * scale;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side,
-                                    kVgaPalette[kIconBackground]);
-  const int offset = rowOffset(font);
-  for (int y = 0; y < kIconCells; ++y) {
-    const int row = y - offset;
-    if (row < 0 || row >= kGlyphRows) continue;
-    for (int x = 0; x < kIconCells; ++x) {
-      const Cell& cell = kCells[x / kGlyphWidth];
-      const bool inked = (font.glyphs[cell.code][row] >> (7 - x % kGlyphWidth)) & 1;
-      if (!inked) continue;
-      for (int dy = 0; dy < scale; ++dy) {
-        const auto begin = pixels.begin() + (y * scale + dy) * side + x * scale;
-        std::fill(begin, begin + scale, kVgaPalette[cell.colour]);
+std::vector<std::uint32_t> iconPicture(const GlyphFont& font, int side) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side, kIconTransparent);
+  const int room = side - 2 * std::max(1, side / 32);
+  std::span<const Cell> cells(kPair);
+  Inked box = inkedBox(font, cells);
+  int factor = factorFor(box, room);
+  if (factor == 0) {
+    cells = cells.first(1);
+    box = inkedBox(font, cells);
+    factor = factorFor(box, room);
+  }
+  if (factor == 0) return pixels;
+  const int left = (side - box.width() * factor) / 2;
+  const int top = (side - box.height() * factor) / 2;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      if (!inks(font, cells, x, y)) continue;
+      const std::uint32_t colour = kIconOpaque | kVgaPalette[cells[x / kGlyphWidth].colour];
+      for (int dy = 0; dy < factor; ++dy) {
+        const auto begin = pixels.begin() + (top + (y - box.top) * factor + dy) * side + left +
+                           (x - box.left) * factor;
+        std::fill(begin, begin + factor, colour);
       }
     }
   }

@@ -12,13 +12,12 @@
 #include "host/front_end_choice.h"
 #include "host/pc/blink_timing.h"
 #include "host/pc/picture_layout.h"
+#include "host/window/display_loss.h"
+#include "host/window/pictures_folder.h"
 #include "host/window/png_file.h"
 
 namespace brimmel {
 namespace {
-
-constexpr const char* kTitle = "The Saga Of Brimmel";
-constexpr const char* kEndedTitle = "The Saga Of Brimmel (ended)";
 
 // The text mode's frame: no picture is drawn sooner after the last.
 constexpr auto kFramePeriod = std::chrono::nanoseconds(1'000'000'000 / 70);
@@ -35,16 +34,16 @@ Scaling nextScaling(Scaling scaling) {
   return Scaling::aspect;
 }
 
-// brimmel-20261224-055013.png in the current directory, or with -2, -3 ...
-// behind it where that exists already.
-std::string pictureFileName() {
+// brimmel-20261224-055013.png, or with -2, -3 ... behind it where that
+// exists in `folder` already.
+std::string pictureFileName(const std::filesystem::path& folder) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::string name = std::string("brimmel-") + stamp + ".png";
-  for (int n = 2; std::filesystem::exists(name); ++n) {
+  for (int n = 2; std::filesystem::exists(folder / name); ++n) {
     name = std::string("brimmel-") + stamp + "-" + std::to_string(n) + ".png";
   }
   return name;
@@ -52,8 +51,12 @@ std::string pictureFileName() {
 
 }  // namespace
 
-WindowHost::WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame)
-    : options_(options), closedDuringGame_(std::move(closedDuringGame)), scaling_(options.scaling) {
+WindowHost::WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame,
+                       std::function<void()> displayLost)
+    : options_(options),
+      closedDuringGame_(std::move(closedDuringGame)),
+      displayLost_(std::move(displayLost)),
+      scaling_(options.scaling) {
   std::promise<std::string> opened;
   std::future<std::string> result = opened.get_future();
   thread_ = std::thread([this, &opened] { run(opened); });
@@ -88,13 +91,11 @@ void WindowHost::wake() {
 }
 
 void WindowHost::start(KeySink& sink) {
-  std::lock_guard lock(sinkMutex_);
-  sink_ = &sink;
+  keys_.start(sink);
 }
 
 void WindowHost::stopKeys() {
-  std::lock_guard lock(sinkMutex_);
-  sink_ = nullptr;
+  keys_.stop();
 }
 
 void WindowHost::waitUntilDismissed() {
@@ -145,7 +146,12 @@ void WindowHost::run(std::promise<std::string>& opened) {
   for (;;) {
     events.clear();
     SDL_Event event;
-    const int timeout = waitTimeoutMs(std::chrono::steady_clock::now());
+    const SteadyTime now = std::chrono::steady_clock::now();
+    const int drawTimeout = waitTimeoutMs(now);
+    const int titleTimeout = title_.msUntilChange(now);
+    const int timeout = drawTimeout < 0 || (titleTimeout >= 0 && titleTimeout < drawTimeout)
+                            ? titleTimeout
+                            : drawTimeout;
     if (timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) {
       events.push_back(event);
       // The rest of the batch: a key's text follows its key-down at once.
@@ -158,6 +164,7 @@ void WindowHost::run(std::promise<std::string>& opened) {
       if (stopping_) break;
     }
     draw(std::chrono::steady_clock::now(), false);
+    showTitle(std::chrono::steady_clock::now());
     serveReadBack();
   }
   close();
@@ -174,6 +181,7 @@ std::string WindowHost::open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A text screen that waits for a key is no reason to keep the screen lit.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (displayLost_) whenDisplayIsLost(displayLost_);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (!driverAskedFor && (driver == "offscreen" || driver == "dummy")) {
@@ -187,12 +195,15 @@ std::string WindowHost::open() {
   const WindowSize size = initialWindowSize(scaling_, usable.w, usable.h);
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, flags);
+  shownTitle_ = title_.textAt(std::chrono::steady_clock::now());
+  window_ = SDL_CreateWindow(shownTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height, flags);
   if (window_ == nullptr) return SDL_GetError();
-  SDL_SetWindowMinimumSize(window_, kPictureWidth / 2, kPictureHeight / 2);
   std::string error;
   if (!renderer_.emplace().open(window_, error)) return error;
+  // Below the picture's own size the text cannot be read. After the
+  // renderer, which may create the window afresh for its own kind of drawing.
+  SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
   SDL_StartTextInput();
   opened_ = std::chrono::steady_clock::now();
   return {};
@@ -210,7 +221,8 @@ void WindowHost::close() {
 
 int WindowHost::waitTimeoutMs(SteadyTime now) {
   const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
-  const bool blinks = blinkMatters(shown_);
+  // Once the end is shown nothing blinks: the last picture stands still.
+  const bool blinks = !titleEnded_ && blinkMatters(shown_);
   // A phase change that came within a frame of the last draw was put off by
   // it, and is still owed.
   bool drawWanted = windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_);
@@ -304,14 +316,12 @@ void WindowHost::handleKey(const WindowKey& key, bool repeat) {
       return;
     }
   }
-  std::lock_guard lock(sinkMutex_);
-  if (sink_ == nullptr) return;
   if (key.kind == WindowKey::Kind::key) {
-    sink_->keyPressed(key.key);
+    keys_.keyPressed(key.key);
   } else if (key.kind == WindowKey::Kind::breakKey) {
-    sink_->breakPressed();
+    keys_.breakPressed();
   } else {
-    sink_->keyDownOnly();
+    keys_.keyDownOnly();
   }
 }
 
@@ -327,15 +337,47 @@ void WindowHost::closedByPlayer() {
 }
 
 void WindowHost::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  setFullscreen(!isFullscreen());
+}
+
+bool WindowHost::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowHost::setFullscreen(bool full) {
+  SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A window opened full screen has not given the window manager its
+  // minimum size yet.
+  if (!full) SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
   windowChanged_ = true;
 }
 
-void WindowHost::savePicture() const {
-  // Nothing is said on the screen, which belongs to the game; a picture
-  // that cannot be written is simply not there.
-  writePngFile(pictureFileName(), kPictureWidth, kPictureHeight, pixels_);
+void WindowHost::savePicture() {
+  // The screen belongs to the game: the title says what became of it.
+  // Before the first frame there is no picture yet: it is drawn now.
+  if (!drawnAny_) draw(std::chrono::steady_clock::now(), true);
+  const std::filesystem::path folder = picturesFolder(picturesSurroundingsOfThisProcess());
+  const std::string name = pictureFileName(folder);
+  std::string whyNot;
+  const bool saved = writePngFile(folder / name, kPictureWidth, kPictureHeight, pixels_, &whyNot);
+  const SteadyTime now = std::chrono::steady_clock::now();
+  title_.notice(
+      saved ? "saved " + name : "could not save a picture in " + folder.string() + ": " + whyNot,
+      now);
+  showTitle(now);
+}
+
+void WindowHost::showEnded() {
+  title_.ended();
+  if (isFullscreen()) setFullscreen(false);
+  showTitle(std::chrono::steady_clock::now());
+}
+
+void WindowHost::showTitle(SteadyTime now) {
+  std::string text = title_.textAt(now);
+  if (text == shownTitle_) return;
+  shownTitle_ = std::move(text);
+  SDL_SetWindowTitle(window_, shownTitle_.c_str());
 }
 
 void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
@@ -350,13 +392,15 @@ void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
     ended = ended_;
   }
   if (ended) {
-    if (!titleEnded_) SDL_SetWindowTitle(window_, kEndedTitle);
+    if (!titleEnded_) showEnded();
     titleEnded_ = true;
-    // The cursor is back once the program has ended, in the PC's own shape.
+    // The cursor is back once the program has ended, in the PC's own shape,
+    // lit for good: a blink would cost a whole frame each time.
     if (image.cursorShape == CursorShape::hidden) image.cursorShape = CursorShape::underline;
   }
   const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
-  const BlinkPhases phases = blinkMatters(image) ? blinkPhasesAt(sinceOpened) : BlinkPhases{};
+  const BlinkPhases phases =
+      blinkMatters(image) && !ended ? blinkPhasesAt(sinceOpened) : BlinkPhases{};
   const bool pictureChanged = !drawnAny_ || image != shown_ || phases != shownPhases_;
   if (pictureChanged) {
     pixels_ = composePicture(image, embeddedGlyphFont(), phases);

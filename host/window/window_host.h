@@ -14,9 +14,11 @@
 #include "host/display.h"
 #include "host/key_sink.h"
 #include "host/launch_options.h"
+#include "host/pc/key_handover.h"
 #include "host/pc/text_mode_picture.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_renderer.h"
+#include "host/window/window_title.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -34,8 +36,10 @@ class WindowHost final : public Display {
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
   // status 1. `closedDuringGame` is called on the window thread when the
-  // player closes the window before the program has ended.
-  WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame);
+  // player closes the window before the program has ended; `displayLost`,
+  // where given, when the display has gone away, and it ends the process.
+  WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame,
+             std::function<void()> displayLost = nullptr);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -44,7 +48,8 @@ class WindowHost final : public Display {
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
 
-  // From now on keys go to `sink`.
+  // From now on keys go to `sink`, beginning with those that went down
+  // since the window opened.
   void start(KeySink& sink);
   // No key reaches the sink once this has returned.
   void stopKeys();
@@ -72,18 +77,24 @@ class WindowHost final : public Display {
   void draw(SteadyTime now, bool evenBeforeTheFrame);
   void serveReadBack();
   void toggleFullscreen();
-  void savePicture() const;
+  bool isFullscreen() const;
+  void setFullscreen(bool full);
+  void savePicture();
+  // The end is shown: the title says so, and a full-screen window leaves
+  // full screen so that its title can be seen.
+  void showEnded();
+  void showTitle(SteadyTime now);
 
   void wake();
   void finish();
 
   const LaunchOptions options_;
   const std::function<void()> closedDuringGame_;
+  const std::function<void()> displayLost_;
   std::uint32_t wakeEvent_ = 0;  // set before the constructor returns
   std::thread thread_;
 
-  std::mutex sinkMutex_;  // held while a key is delivered
-  KeySink* sink_ = nullptr;
+  KeyHandover keys_;
 
   mutable std::mutex mutex_;  // guards the members up to changed_
   ScreenImage latest_;
@@ -109,6 +120,8 @@ class WindowHost final : public Display {
   bool drawnAny_ = false;
   bool windowChanged_ = true;
   bool titleEnded_ = false;
+  WindowTitle title_;
+  std::string shownTitle_;
   ScreenImage shown_;
   BlinkPhases shownPhases_;
   std::vector<std::uint32_t> pixels_;
