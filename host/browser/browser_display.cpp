@@ -35,6 +35,7 @@ void BrowserDisplay::show(const ScreenImage& image) {
 
 void BrowserDisplay::showEnded() {
   if (latest_.cursorShape == CursorShape::hidden) latest_.cursorShape = CursorShape::underline;
+  ended_ = true;
   fresh_ = true;
   brimmel_page_frame_after(0);
 }
@@ -42,7 +43,7 @@ void BrowserDisplay::showEnded() {
 void BrowserDisplay::drawFrame() {
   const double nowMs = emscripten_get_now();
   if (!drawnAny_) firstShownMs_ = nowMs;
-  const bool blinking = blinkMatters(latest_);
+  const bool blinking = !ended_ && blinkMatters(latest_);
   const BlinkPhases phases =
       blinking ? blinkPhasesAt(sinceMs(firstShownMs_, nowMs)) : BlinkPhases{};
   if (!drawnAny_ || fresh_ || phases != shownPhases_) {

@@ -22,7 +22,8 @@ class BrowserDisplay final : public Display {
   void drawFrame();
 
   // The program has ended: the last picture stays, with the cursor shown
-  // again in the PC's own shape.
+  // again in the PC's own shape, lit for good: nothing blinks any more, so
+  // no frame is ever asked for again.
   void showEnded();
 
   // The pictures composed so far, for the page's diagnostics.
@@ -32,6 +33,7 @@ class BrowserDisplay final : public Display {
   ScreenImage latest_;
   bool fresh_ = false;  // latest_ has not been drawn yet
   bool drawnAny_ = false;
+  bool ended_ = false;
   double firstShownMs_ = 0;  // the blink phases count from here
   BlinkPhases shownPhases_;
   int picturesDrawn_ = 0;
