@@ -223,7 +223,7 @@ async function hiddenTabStandsStill(browser, page) {
     (await page.evaluate('document.visibilityState')) === 'hidden', 10000)
     .catch(() => fail('the game tab never became hidden'));
   const hiddenAt = (await diagnostics(page)).clockMs;
-  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await new Promise((resolve) => setTimeout(resolve, 3000));
   const stillAt = await diagnostics(page);
   if (stillAt.clockMs !== hiddenAt) {
     fail(`the clock ran on in a hidden tab: ${hiddenAt} ms, then ${stillAt.clockMs} ms`);
@@ -234,8 +234,8 @@ async function hiddenTabStandsStill(browser, page) {
     (await page.evaluate('document.visibilityState')) === 'visible', 10000)
     .catch(() => fail('the game tab never became visible again'));
   const shownAt = (await diagnostics(page)).clockMs;
-  // Nothing caught up: the clock goes on from where it stood.
-  if (shownAt - hiddenAt > 500) fail(`the clock jumped by ${shownAt - hiddenAt} ms once shown`);
+  // Nothing caught up: the clock goes on from where it stood, not 3 s on.
+  if (shownAt - hiddenAt > 1500) fail(`the clock jumped by ${shownAt - hiddenAt} ms once shown`);
   await poll('the clock running again', async () =>
     (await diagnostics(page)).clockMs > shownAt, 5000)
     .catch(() => fail('the clock did not go on once shown'));

@@ -18,7 +18,9 @@
   var started = false;
   var ended = false;
   var startKeyCode = null; // the key that started the game, until it goes up
-  var audio = null; // { context, node, gain } while the sound is open
+  // While the sound is open: its context, gain, worklet node (once made),
+  // the promise of the node and the worklet's generation (see tone_worklet.js).
+  var audio = null;
   var underruns = 0;
 
   Module.noInitialRun = true;
