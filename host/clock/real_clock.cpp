@@ -31,6 +31,14 @@ constexpr Nanos kCatchUpLimit = 100'000'000;
 // often: the deadline's real time is known only once the timeline goes on.
 constexpr auto kSuspendedRecheck = std::chrono::milliseconds(10);
 
+// The game thread's deadlines are the cave's bursts, 5 ms apart, and a pause
+// before the last key; neither needs meeting to the millisecond. Waking this
+// much after a deadline, the game thread finds the next bursts due as well
+// and runs three at a time: it wakes 67 times a second in place of 200, the
+// bats keep their pace, and a key is still seen within 15 ms, inside the
+// frame that shows it.
+constexpr std::int64_t kGameWakeSlack = 10'000'000;
+
 }  // namespace
 
 RealClock::RealClock() : origin_(monotonicNanos()), thread_([this] { run(); }) {}
@@ -117,8 +125,10 @@ void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
     changed_.wait(lock);
   } else {
     // steady_clock is CLOCK_MONOTONIC, the clock this timeline is taken from.
+    const std::int64_t wakeAt =
+        *until >= kNoDeadline - kGameWakeSlack ? kNoDeadline : *until + kGameWakeSlack;
     changed_.wait_until(lock,
-                        std::chrono::steady_clock::time_point{std::chrono::nanoseconds(*until)});
+                        std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeAt)});
   }
 }
 
@@ -130,6 +140,8 @@ void RealClock::run() {
   // A timer slack of 1 ns instead of the default 50 us: the steps land
   // within tens of microseconds of their deadlines.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  // Named, so that a thread's share of the process can be told apart.
+  prctl(PR_SET_NAME, "period clock");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stepping_ || quit_; });

@@ -173,6 +173,8 @@ void TerminalHost::leaveWithLastPicture() {
 }
 
 void TerminalHost::run() {
+  // Named, so that a thread's share of the process can be told apart.
+  pthread_setname_np(pthread_self(), "terminal");
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
   redrawAll();  // the first frame draws everything
   const std::string early = session_.takeEarlyInput();
