@@ -30,30 +30,42 @@ int costOfPainting(Row shown, Row wanted) {
   return differing == 0 ? 0 : kRowCost + differing;
 }
 
+struct Reckoning {
+  int cost = 0;
+  // Rows with something on them that the shift brings to their place.
+  int rowsFound = 0;
+};
+
 // What the rows cost to paint once the terminal's rows have moved up by
 // `shift` (0: not moved).
-int costAfterScroll(const ScreenImage& shown, const ScreenImage& next, int shift) {
-  int cost = shift == 0 ? 0 : kScrollCost;
+Reckoning afterScroll(const ScreenImage& shown, const ScreenImage& next, int shift) {
+  Reckoning reckoning{.cost = shift == 0 ? 0 : kScrollCost};
   for (int row = 1; row <= kScrolledRows; ++row) {
     const int from = row + shift;
-    cost +=
-        costOfPainting(from <= kScrolledRows ? rowOf(shown, from) : blankRow(), rowOf(next, row));
+    const Row moved = from <= kScrolledRows ? rowOf(shown, from) : blankRow();
+    const Row wanted = rowOf(next, row);
+    const int cost = costOfPainting(moved, wanted);
+    reckoning.cost += cost;
+    if (cost == 0 && costOfPainting(blankRow(), wanted) != 0 &&
+        costOfPainting(rowOf(shown, row), wanted) != 0) {
+      ++reckoning.rowsFound;
+    }
   }
-  return cost;
+  return reckoning;
 }
 
 }  // namespace
 
 int rowsToScrollUp(const ScreenImage& shown, const ScreenImage& next) {
-  const int unscrolled = costAfterScroll(shown, next, 0);
   int best = 0;
-  int bestCost = unscrolled;
+  int bestCost = afterScroll(shown, next, 0).cost;
   // A scroll cannot pay where painting costs less than the scroll alone.
   for (int shift = 1; shift < kScrolledRows && bestCost > kScrollCost; ++shift) {
-    const int cost = costAfterScroll(shown, next, shift);
-    if (cost < bestCost) {
+    const Reckoning reckoning = afterScroll(shown, next, shift);
+    // Only rows that moved are scrolled, never a picture wiped by scrolling.
+    if (reckoning.rowsFound > 0 && reckoning.cost < bestCost) {
       best = shift;
-      bestCost = cost;
+      bestCost = reckoning.cost;
     }
   }
   return best;
