@@ -34,9 +34,10 @@ constexpr auto kSuspendedRecheck = std::chrono::milliseconds(10);
 // The game thread's deadlines are the cave's bursts, 5 ms apart, and a pause
 // before the last key; neither needs meeting to the millisecond. Waking this
 // much after a deadline, the game thread finds the next bursts due as well
-// and runs three at a time: it wakes 67 times a second in place of 200, the
-// bats keep their pace, and a key is still seen within 15 ms, inside the
-// frame that shows it.
+// and runs three at a time: it wakes 67 times a second in place of 200, and
+// the bats keep their pace. Once something has changed during the wait (a
+// key went down), the deadline is kept to the microsecond again, so a key is
+// seen within a burst's 5 ms as before.
 constexpr std::int64_t kGameWakeSlack = 10'000'000;
 
 }  // namespace
@@ -124,15 +125,21 @@ void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
   } else if (*until == kNoDeadline) {
     changed_.wait(lock);
   } else {
+    const std::uint64_t notified = notifications_.load(std::memory_order_relaxed);
+    if (deadline != slackDeadline_) {
+      slackDeadline_ = deadline;
+      notifiedBefore_ = notified;
+    }
+    const std::int64_t slack = notified == notifiedBefore_ ? kGameWakeSlack : 0;
+    const std::int64_t wakeAt = *until >= kNoDeadline - slack ? kNoDeadline : *until + slack;
     // steady_clock is CLOCK_MONOTONIC, the clock this timeline is taken from.
-    const std::int64_t wakeAt =
-        *until >= kNoDeadline - kGameWakeSlack ? kNoDeadline : *until + kGameWakeSlack;
     changed_.wait_until(lock,
                         std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeAt)});
   }
 }
 
 void RealClock::notify() {
+  notifications_.fetch_add(1, std::memory_order_relaxed);
   changed_.notify_all();
 }
 

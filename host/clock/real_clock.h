@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -66,6 +67,11 @@ class RealClock final : public Clock, public Suspendable {
 
   // The game thread's waits, on the console lock.
   std::condition_variable changed_;
+  // Counts notify calls; and, game thread only, the deadline whose wait may
+  // end a little late and the count when its wait began.
+  std::atomic<std::uint64_t> notifications_{0};
+  Nanos slackDeadline_ = -1;
+  std::uint64_t notifiedBefore_ = 0;
 
   std::thread thread_;
 };
