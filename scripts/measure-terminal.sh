@@ -56,3 +56,10 @@ join <(sort <<<"$before") <(sort <<<"$after") | awk -v s="$start" -v e="$end" '
     printf "  %-16s %5.2f %%  %6.0f wake-ups/s\n", $2, cpu, wakes; c += cpu; w += wakes }
   END { printf "  %-16s %5.2f %%  %6.0f wake-ups/s\n", "whole process", c, w }'
 tmux_ kill-server
+
+echo
+python3 "$here/../bench/cave_key_latency.py" "$brimmel"
+echo
+# The figures of the slow-link test, at three speeds; it also says FAIL where
+# a picture came late.
+python3 "$here/../tests/terminal_slow_link_e2e.py" "$brimmel" 2000 960 500

@@ -43,8 +43,9 @@ const char* capabilityOrNull(const char* name) {
   return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
 }
 
-// What tputs and vid_puts hand out, gathered: their own output goes through
-// stdio, curses' frames do not, so both must be flushed in order.
+// What tputs and vid_puts hand out, gathered here, as their callback takes
+// nothing else: their output goes through stdio and curses' frames do not,
+// so it is written and flushed at once to keep the two in order.
 std::string gathered;
 int gather(int byte) {
   gathered += static_cast<char>(byte);

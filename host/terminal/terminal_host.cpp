@@ -224,14 +224,14 @@ int TerminalHost::pollTimeoutMs() const {
 
 void TerminalHost::paintIfDue() {
   const Steady::time_point now = Steady::now();
+  // The terminal has not yet taken the last frame: the picture waits, and
+  // any that follow it meanwhile take its place.
+  if (now < terminalReadyAt(now)) return;
   ScreenImage image;
   {
     std::lock_guard lock(mutex_);
     const std::optional<Steady::time_point> due = pacing_.due();
     if (!due || now < *due) return;
-    // The terminal has not yet taken the last frame: the picture waits, and
-    // any that follow it meanwhile take its place.
-    if (now < terminalReadyAt(now)) return;
     image = latest_;
     pacing_.drawn();
   }

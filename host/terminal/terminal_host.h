@@ -70,10 +70,15 @@ class TerminalHost final : public Display {
   void deliver(const std::vector<TerminalKey>& keys);
   void deliver(const TerminalKey& key);
   void paintIfDue();
+  // When the terminal can take the next frame: now, once the answer about
+  // the last has come (at the latest), or once the output queue has been
+  // looked at again.
   std::chrono::steady_clock::time_point terminalReadyAt(
       std::chrono::steady_clock::time_point now) const;
   void askForStatus(std::chrono::steady_clock::time_point now);
   void statusAnswered(int answers);
+  // Reads the answers still to come, for a short while, before the terminal
+  // is handed back.
   void takeOpenAnswers();
   void suspend();
   void carryOn();
