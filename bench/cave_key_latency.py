@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """How soon a step shows in the cave: on a scripted terminal at full speed,
 the time from sending 6 to the hero standing one column further right, for
-up to 40 steps a tenth of a second apart (fewer if a bat strikes first).
+up to 40 steps 0.3 s apart, so that each comes after the cave has stood
+idle (fewer if a bat strikes first).
 
 Usage: cave_key_latency.py path/to/brimmel
 Prints the median and the longest; a frame is 16.7 ms.
@@ -35,7 +36,7 @@ def main():
         if not terminal.wait_for(lambda: hero_column(terminal.screen) == column + 1, 1):
             break
         delays.append(time.monotonic() - sent)
-        terminal.wait_for(lambda: False, 0.1)
+        terminal.wait_for(lambda: False, 0.3)
     terminal.kill(15)
     terminal.finish()
     if not delays:

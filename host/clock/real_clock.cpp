@@ -32,13 +32,15 @@ constexpr Nanos kCatchUpLimit = 100'000'000;
 constexpr auto kSuspendedRecheck = std::chrono::milliseconds(10);
 
 // The game thread's deadlines are the cave's bursts, 5 ms apart, and a pause
-// before the last key; neither needs meeting to the millisecond. Waking this
-// much after a deadline, the game thread finds the next bursts due as well
-// and runs three at a time: it wakes 67 times a second in place of 200, and
-// the bats keep their pace. Once something has changed during the wait (a
-// key went down), the deadline is kept to the microsecond again, so a key is
-// seen within a burst's 5 ms as before.
-constexpr std::int64_t kGameWakeSlack = 10'000'000;
+// before the last key; neither needs meeting to the millisecond while
+// nothing happens. Waking this much after a deadline, the game thread finds
+// the next bursts due as well and runs six at a time: it wakes 33 times a
+// second in place of 200, and the bats keep their pace.
+constexpr std::int64_t kGameWakeSlack = 25'000'000;
+// Within this long of a notify (a key went down), deadlines are kept to the
+// microsecond again, so a key is seen within a burst's 5 ms as before, and
+// so is the next of a player's keys.
+constexpr std::int64_t kExactAfterNotify = 200'000'000;
 
 }  // namespace
 
@@ -125,12 +127,9 @@ void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
   } else if (*until == kNoDeadline) {
     changed_.wait(lock);
   } else {
-    const std::uint64_t notified = notifications_.load(std::memory_order_relaxed);
-    if (deadline != slackDeadline_) {
-      slackDeadline_ = deadline;
-      notifiedBefore_ = notified;
-    }
-    const std::int64_t slack = notified == notifiedBefore_ ? kGameWakeSlack : 0;
+    const bool quiet =
+        monotonicNanos() - lastNotified_.load(std::memory_order_relaxed) >= kExactAfterNotify;
+    const std::int64_t slack = quiet ? kGameWakeSlack : 0;
     const std::int64_t wakeAt = *until >= kNoDeadline - slack ? kNoDeadline : *until + slack;
     // steady_clock is CLOCK_MONOTONIC, the clock this timeline is taken from.
     changed_.wait_until(lock,
@@ -139,7 +138,7 @@ void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
 }
 
 void RealClock::notify() {
-  notifications_.fetch_add(1, std::memory_order_relaxed);
+  lastNotified_.store(monotonicNanos(), std::memory_order_relaxed);
   changed_.notify_all();
 }
 

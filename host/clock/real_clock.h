@@ -67,11 +67,8 @@ class RealClock final : public Clock, public Suspendable {
 
   // The game thread's waits, on the console lock.
   std::condition_variable changed_;
-  // Counts notify calls; and, game thread only, the deadline whose wait may
-  // end a little late and the count when its wait began.
-  std::atomic<std::uint64_t> notifications_{0};
-  Nanos slackDeadline_ = -1;
-  std::uint64_t notifiedBefore_ = 0;
+  // CLOCK_MONOTONIC at the last notify, in ns.
+  std::atomic<std::int64_t> lastNotified_{0};
 
   std::thread thread_;
 };
