@@ -3,7 +3,8 @@
 It keeps an 80 by 25 grid of what the game draws (the sequences curses sends
 for xterm-256color and its direct-colour variant: cursor moves, erasing,
 repeats, scrolling, inserting and deleting, and colours), answers the
-questions the game asks, and records every byte, so a test can look both at the picture and at the
+questions the game asks as it reads them (so a slow reader answers late),
+and records every byte, so a test can look both at the picture and at the
 sequences the game sent.
 """
 import fcntl
@@ -21,6 +22,7 @@ ROWS, COLUMNS = 25, 80
 
 KITTY_QUERY = b"\x1b[?u"
 DEVICE_ATTRIBUTES_QUERY = b"\x1b[c"
+STATUS_QUERY, STATUS_ANSWER = b"\x1b[5n", b"\x1b[0n"
 
 # What a job-control shell does for the one job it runs: the game in a
 # process group of its own, in front on the terminal, and this process its
@@ -263,11 +265,15 @@ class FakeTerminal:
 
     def pump(self, seconds):
         """Reads for up to `seconds`, answering questions; False at the end."""
+        return self._read(seconds, 65536)
+
+    def _read(self, seconds, most):
+        """Reads up to `most` bytes, waiting up to `seconds` for the first."""
         readable, _, _ = select.select([self.master], [], [], seconds)
         if not readable:
             return True
         try:
-            data = os.read(self.master, 65536)
+            data = os.read(self.master, most)
         except OSError:
             return False
         if not data:
@@ -278,13 +284,21 @@ class FakeTerminal:
         return True
 
     def _answer_questions(self):
+        """Answers each question in the order asked, as it is read: the device
+        attributes, after the kitty flags where those were asked for, and
+        the status report."""
         if not self.answer:
             return
         while True:
-            at = self.output.find(DEVICE_ATTRIBUTES_QUERY, self.answered)
-            if at < 0:
+            asked = [(at, question) for question in (DEVICE_ATTRIBUTES_QUERY, STATUS_QUERY)
+                     if (at := self.output.find(question, self.answered)) >= 0]
+            if not asked:
                 return
-            self.answered = at + len(DEVICE_ATTRIBUTES_QUERY)
+            at, question = min(asked)
+            self.answered = at + len(question)
+            if question == STATUS_QUERY:
+                self.send(STATUS_ANSWER)
+                continue
             asked_kitty = self.output.rfind(KITTY_QUERY, 0, at) >= 0
             reply = b"\x1b[?0u" if self.kitty_keyboard and asked_kitty else b""
             self.send(reply + b"\x1b[?62;c")

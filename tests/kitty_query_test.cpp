@@ -15,6 +15,7 @@ struct AnswerCase {
   bool complete;
   bool kittyKeyboard;
   std::string otherBytes;
+  bool reportsStatus = false;
 };
 
 class KittyAnswerReading : public ::testing::TestWithParam<AnswerCase> {};
@@ -24,6 +25,7 @@ TEST_P(KittyAnswerReading, TellsWhatTheTerminalSaid) {
   EXPECT_EQ(answer.complete, GetParam().complete);
   EXPECT_EQ(answer.kittyKeyboard, GetParam().kittyKeyboard);
   EXPECT_EQ(answer.otherBytes, GetParam().otherBytes);
+  EXPECT_EQ(answer.reportsStatus, GetParam().reportsStatus);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"AttributesCutShort", "\x1b[?0u\x1b[?6", false, true, ""},
                       AnswerCase{"CutAfterEsc", "\x1b", false, false, ""},
                       AnswerCase{"KeysTypedBeforeAndAfter", "ab\x1b[A\x1b[?1;2cx\x1b[?", true,
-                                 false, "ab\x1b[Ax\x1b[?"}),
+                                 false, "ab\x1b[Ax\x1b[?"},
+                      AnswerCase{"ReportsStatus", "\x1b[?0u\x1b[0n\x1b[?62;c", true, true, "",
+                                 true},
+                      AnswerCase{"StatusCutShort", "a\x1b[0", false, false, "a", false},
+                      // After the attributes, an answer is only typed.
+                      AnswerCase{"StatusTooLate", "\x1b[?62;c\x1b[0n", true, false, "\x1b[0n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,6 +31,17 @@ constexpr Nanos kCatchUpLimit = 100'000'000;
 // often: the deadline's real time is known only once the timeline goes on.
 constexpr auto kSuspendedRecheck = std::chrono::milliseconds(10);
 
+// The game thread's deadlines are the cave's bursts, 5 ms apart, and a pause
+// before the last key; neither needs meeting to the millisecond while
+// nothing happens. Waking this much after a deadline, the game thread finds
+// the next bursts due as well and runs six at a time: it wakes 33 times a
+// second in place of 200, and the bats keep their pace.
+constexpr std::int64_t kGameWakeSlack = 25'000'000;
+// Within this long of a notify (a key went down), deadlines are kept to the
+// microsecond again, so a key is seen within a burst's 5 ms as before, and
+// so is the next of a player's keys.
+constexpr std::int64_t kExactAfterNotify = 200'000'000;
+
 }  // namespace
 
 RealClock::RealClock() : origin_(monotonicNanos()), thread_([this] { run(); }) {}
@@ -116,13 +127,18 @@ void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
   } else if (*until == kNoDeadline) {
     changed_.wait(lock);
   } else {
+    const bool quiet =
+        monotonicNanos() - lastNotified_.load(std::memory_order_relaxed) >= kExactAfterNotify;
+    const std::int64_t slack = quiet ? kGameWakeSlack : 0;
+    const std::int64_t wakeAt = *until >= kNoDeadline - slack ? kNoDeadline : *until + slack;
     // steady_clock is CLOCK_MONOTONIC, the clock this timeline is taken from.
     changed_.wait_until(lock,
-                        std::chrono::steady_clock::time_point{std::chrono::nanoseconds(*until)});
+                        std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeAt)});
   }
 }
 
 void RealClock::notify() {
+  lastNotified_.store(monotonicNanos(), std::memory_order_relaxed);
   changed_.notify_all();
 }
 
@@ -130,6 +146,8 @@ void RealClock::run() {
   // A timer slack of 1 ns instead of the default 50 us: the steps land
   // within tens of microseconds of their deadlines.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  // Named, so that a thread's share of the process can be told apart.
+  prctl(PR_SET_NAME, "period clock");
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stepping_ || quit_; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -66,6 +67,8 @@ class RealClock final : public Clock, public Suspendable {
 
   // The game thread's waits, on the console lock.
   std::condition_variable changed_;
+  // CLOCK_MONOTONIC at the last notify, in ns.
+  std::atomic<std::int64_t> lastNotified_{0};
 
   std::thread thread_;
 };

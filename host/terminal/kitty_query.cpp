@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "host/terminal/status_report.h"
+
 namespace brimmel {
 namespace {
 
@@ -21,9 +23,16 @@ KittyAnswer readKittyAnswer(std::string_view bytes) {
   KittyAnswer answer;
   for (std::size_t i = 0; i < bytes.size();) {
     const std::string_view rest = bytes.substr(i);
+    if (!answer.complete && rest.starts_with(kStatusAnswer)) {
+      answer.reportsStatus = true;
+      i += kStatusAnswer.size();
+      continue;
+    }
     if (answer.complete || !rest.starts_with(kAnswerStart)) {
       // Perhaps the start of an answer: wait for the rest.
-      if (!answer.complete && kAnswerStart.starts_with(rest)) return answer;
+      if (!answer.complete && (kAnswerStart.starts_with(rest) || kStatusAnswer.starts_with(rest))) {
+        return answer;
+      }
       answer.otherBytes += bytes[i++];
       continue;
     }

@@ -13,14 +13,16 @@ namespace brimmel {
 inline constexpr std::string_view kPushKittyFlags = "\x1b[>27u";
 inline constexpr std::string_view kPopKittyFlags = "\x1b[<u";
 
-// The question: the protocol's flags, then the primary device attributes,
-// which every terminal answers; one that knows the protocol answers the
-// first before the second.
-inline constexpr std::string_view kAskKittyKeyboard = "\x1b[?u\x1b[c";
+// The question: the protocol's flags, a status report, then the primary
+// device attributes, which every terminal answers; one that knows the
+// protocol answers the first, and one that reports its status the second,
+// before the third.
+inline constexpr std::string_view kAskKittyKeyboard = "\x1b[?u\x1b[5n\x1b[c";
 
 struct KittyAnswer {
   bool complete = false;       // the device attributes came back
   bool kittyKeyboard = false;  // the flags came back
+  bool reportsStatus = false;  // the status report came back
   std::string otherBytes;      // what else came meanwhile: keys typed
 };
 

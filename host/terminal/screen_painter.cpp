@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/pc/cp437.h"
+#include "host/terminal/scroll_finder.h"
 
 namespace brimmel {
 namespace {
@@ -36,6 +37,21 @@ void writeNow(const char* text) {
   std::fflush(stdout);
 }
 
+// A string capability of the terminal, or null where it has none.
+const char* capabilityOrNull(const char* name) {
+  const char* value = tigetstr(name);
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+// What tputs and vid_puts hand out, gathered here, as their callback takes
+// nothing else: their output goes through stdio and curses' frames do not,
+// so it is written and flushed at once to keep the two in order.
+std::string gathered;
+int gather(int byte) {
+  gathered += static_cast<char>(byte);
+  return byte;
+}
+
 }  // namespace
 
 ScreenPainter::ScreenPainter(TerminalSession& session)
@@ -44,6 +60,9 @@ ScreenPainter::ScreenPainter(TerminalSession& session)
   if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) {
     shapeSequence_ = sequence;
   }
+  setRegion_ = capabilityOrNull("csr");
+  scrollLinesUp_ = capabilityOrNull("indn");
+  scrollLineUp_ = capabilityOrNull("ind");
 }
 
 void ScreenPainter::paint(const ScreenImage& image) {
@@ -51,11 +70,84 @@ void ScreenPainter::paint(const ScreenImage& image) {
   if (terminalTooSmall()) {
     paintSizeMessage();
   } else {
-    if (!onTerminal_) erase();
+    if (!onTerminal_) {
+      erase();
+    } else {
+      scrollIfItPays(image);
+    }
     paintCells(image);
     placeCursor(image);
   }
   writeNow(kEndSynchronizedFrame);
+}
+
+void ScreenPainter::scrollIfItPays(const ScreenImage& image) {
+  if (scrollLinesUp_ == nullptr && scrollLineUp_ == nullptr) return;
+  ScreenImage& shown = *onTerminal_;
+  const auto rowStart = [&shown](int row) {
+    return shown.cells.begin() + (row - 1) * kScreenColumns;
+  };
+  // Where the rows below the print area are blank, the whole terminal
+  // scrolls, which needs no scrolling region; the blank row 25 moves up into
+  // the print area and a blank row comes in below it.
+  const bool belowBlank =
+      rowsInView() == kScrolledRows || std::all_of(rowStart(kScreenRows), rowStart(kScreenRows + 1),
+                                                   [](const Cell& cell) { return cell == Cell{}; });
+  if (!belowBlank && setRegion_ == nullptr) return;
+  const int rows = rowsToScrollUp(shown, image);
+  if (rows == 0) return;
+  const int bottom = belowBlank ? LINES - 1 : kScrolledRows - 1;
+  scrollTerminal(bottom, rows);
+  // The curses screen moves with the terminal, and so does what the painter
+  // knows of it; the rows scrolled in are blank.
+  for (WINDOW* window : {stdscr, curscr}) {
+    scrollok(window, TRUE);
+    wsetscrreg(window, 0, bottom);
+    wscrl(window, rows);
+    // Off again at once: a character in the last cell of the region must not
+    // scroll it.
+    scrollok(window, FALSE);
+  }
+  std::copy(rowStart(1 + rows), rowStart(kScrolledRows + 1), rowStart(1));
+  std::fill(rowStart(kScrolledRows + 1 - rows), rowStart(kScrolledRows + 1), Cell{});
+}
+
+void ScreenPainter::scrollTerminal(int bottom, int rows) {
+  // The rows scrolled in are blank in the colours in force where the
+  // terminal erases with them, and in its own colours where not: curses
+  // keeps the same blank on its copy of the terminal.
+  cchar_t blank;
+  setcchar(&blank, L" ", A_NORMAL, 0, nullptr);
+  short pair = 0;
+  if (tigetflag("bce") > 0) {
+    wgetbkgrnd(stdscr, &blank);
+    wchar_t text[CCHARW_MAX + 1];
+    attr_t attributes = A_NORMAL;
+    getcchar(&blank, text, &attributes, &pair, nullptr);
+  }
+  wbkgrndset(curscr, &blank);
+  const bool wholeScreen = bottom == LINES - 1;
+  gathered.clear();
+  vid_puts(A_NORMAL, pair, nullptr, gather);
+  if (!wholeScreen) tputs(tiparm(setRegion_, 0, bottom), 1, gather);
+  writeNow(gathered.c_str());
+  // Setting the region leaves the cursor where curses cannot know: it moves
+  // by absolute address, and curses keeps where it went.
+  mvcur(-1, -1, bottom, 0);
+  std::fflush(stdout);
+  gathered.clear();
+  if (scrollLinesUp_ != nullptr) {
+    tputs(tiparm(scrollLinesUp_, rows), 1, gather);
+  } else {
+    for (int row = 0; row < rows; ++row)
+      tputs(scrollLineUp_, 1, gather);
+  }
+  if (!wholeScreen) tputs(tiparm(setRegion_, 0, LINES - 1), 1, gather);
+  writeNow(gathered.c_str());
+  if (!wholeScreen) {
+    mvcur(-1, -1, bottom, 0);
+    std::fflush(stdout);
+  }
 }
 
 void ScreenPainter::paintCells(const ScreenImage& image) {

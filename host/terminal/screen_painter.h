@@ -18,9 +18,11 @@ inline constexpr const char* kEndSynchronizedFrame = "\x1b[?2026l";
 inline constexpr int kNeededRows = kScreenRows - 1;
 
 // Puts pictures on the curses screen: only the cells that differ from the
-// picture already there, then the cursor. A terminal of 24 rows shows rows 1
-// to 24; one smaller than 80 by 24 gets a message naming the size needed
-// instead. Curses thread only.
+// picture already there, then the cursor. Where the print area has moved up
+// by whole rows, the terminal scrolls it first with its own scrolling, which
+// curses does not find by itself when rows repeat, as the logo's do. A terminal of 24 rows shows
+// rows 1 to 24; one smaller than 80 by 24 gets a message naming the size needed instead. Curses
+// thread only.
 class ScreenPainter {
  public:
   explicit ScreenPainter(TerminalSession& session);
@@ -35,6 +37,9 @@ class ScreenPainter {
   }
 
  private:
+  void scrollIfItPays(const ScreenImage& image);
+  // Scrolls the terminal's rows from the top to `bottom` (from 0) up.
+  void scrollTerminal(int bottom, int rows);
   void paintCells(const ScreenImage& image);
   void paintCell(int row, int column, const Cell& cell);
   void paintSizeMessage();
@@ -49,6 +54,11 @@ class ScreenPainter {
   std::optional<CursorShape> cursorShape_;
   // The terminal's sequence that picks a cursor shape, where it has one.
   const char* shapeSequence_ = nullptr;
+  // The terminal's sequences that scroll a region up, where it has them:
+  // set the region, then n lines up at once or one line at a time.
+  const char* setRegion_ = nullptr;
+  const char* scrollLinesUp_ = nullptr;
+  const char* scrollLineUp_ = nullptr;
 };
 
 }  // namespace brimmel

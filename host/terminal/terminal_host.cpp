@@ -28,6 +28,16 @@ using Steady = std::chrono::steady_clock;
 // A second Ctrl-C within this long of the first ends the program.
 constexpr auto kCtrlCTwice = std::chrono::seconds(1);
 
+// A frame waits at most this long for the answer about the frame before: a
+// lost answer holds the picture up only this once.
+constexpr auto kAnswerLimit = std::chrono::seconds(2);
+// Where the output queue tells instead, a frame waiting for it to empty
+// looks again this often.
+constexpr auto kQueueRecheck = std::chrono::milliseconds(10);
+// Answers still open when the terminal is handed back are waited for this
+// long at most, so that they do not reach the shell.
+constexpr auto kLastAnswerLimit = std::chrono::seconds(1);
+
 constexpr KeyPress kCtrlC = characterKey(3);
 constexpr KeyPress kCtrlZ = characterKey(26);
 
@@ -167,12 +177,15 @@ void TerminalHost::finish() {
 }
 
 void TerminalHost::leaveWithLastPicture() {
+  takeOpenAnswers();
   session_.leave();
   std::lock_guard lock(mutex_);
   writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
 }
 
 void TerminalHost::run() {
+  // Named, so that a thread's share of the process can be told apart.
+  pthread_setname_np(pthread_self(), "terminal");
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
   redrawAll();  // the first frame draws everything
   const std::string early = session_.takeEarlyInput();
@@ -202,26 +215,68 @@ int TerminalHost::pollTimeoutMs() const {
     std::lock_guard lock(mutex_);
     due = pacing_.due();
   }
+  const Steady::time_point now = Steady::now();
+  // An answer from the terminal wakes the loop before the time it may take.
+  if (due) due = std::max(*due, terminalReadyAt(now));
   // A modifier held alone counts once it has been held long enough.
   if (const std::optional<Steady::time_point> lone = kitty_.due()) {
     due = std::min(due.value_or(*lone), *lone);
   }
   if (!due) return -1;  // nothing to draw or count: sleep until something happens
-  const auto untilDue = *due - Steady::now();
+  const auto untilDue = *due - now;
   if (untilDue <= Steady::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilDue).count());
 }
 
 void TerminalHost::paintIfDue() {
+  const Steady::time_point now = Steady::now();
+  // The terminal has not yet taken the last frame: the picture waits, and
+  // any that follow it meanwhile take its place.
+  if (now < terminalReadyAt(now)) return;
   ScreenImage image;
   {
     std::lock_guard lock(mutex_);
     const std::optional<Steady::time_point> due = pacing_.due();
-    if (!due || Steady::now() < *due) return;
+    if (!due || now < *due) return;
     image = latest_;
     pacing_.drawn();
   }
   painter_.paint(image);
+  askForStatus(now);
+}
+
+Steady::time_point TerminalHost::terminalReadyAt(Steady::time_point now) const {
+  if (unanswered_ > 0) return askedAt_ + kAnswerLimit;
+  int queued = 0;
+  if (ioctl(STDOUT_FILENO, TIOCOUTQ, &queued) == 0 && queued > 0) return now + kQueueRecheck;
+  return now;
+}
+
+void TerminalHost::askForStatus(Steady::time_point now) {
+  if (!session_.reportsStatus()) return;
+  writeAll(STDOUT_FILENO, std::string(kAskStatus));
+  ++unanswered_;
+  askedAt_ = now;
+}
+
+void TerminalHost::statusAnswered(int answers) {
+  unanswered_ = std::max(0, unanswered_ - answers);
+}
+
+void TerminalHost::takeOpenAnswers() {
+  const auto deadline = Steady::now() + kLastAnswerLimit;
+  while (unanswered_ > 0) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (left.count() <= 0 || poll(&input, 1, static_cast<int>(left.count())) <= 0) return;
+    char bytes[256];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) return;
+    // Whatever else came is typed too late to count.
+    int answers = 0;
+    statusAnswers_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), answers);
+    statusAnswered(answers);
+  }
 }
 
 void TerminalHost::redrawAll() {
@@ -237,9 +292,15 @@ void TerminalHost::readKeys(bool inputReady) {
     deliver(readCursesKeys());
   } else if (inputReady) {
     // The protocol's sequences pass curses by: it would not know them.
-    std::uint8_t bytes[512];
+    char bytes[512];
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n > 0) deliver(kitty_.feed(std::span(bytes, static_cast<std::size_t>(n)), Steady::now()));
+    if (n <= 0) return;
+    int answers = 0;
+    const std::string keys =
+        statusAnswers_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), answers);
+    statusAnswered(answers);
+    deliver(kitty_.feed(std::span(reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size()),
+                        Steady::now()));
   }
 }
 
@@ -248,7 +309,9 @@ std::vector<TerminalKey> TerminalHost::readCursesKeys() {
   // read throws away the rest of the input behind one invalid byte.
   std::vector<RawInput> burst;
   for (int read; (read = getch()) != ERR;) {
-    if (read > 0xFF) {
+    if (read == kStatusAnswerCode) {
+      statusAnswered(1);
+    } else if (read > 0xFF) {
       burst.push_back(RawInput{true, static_cast<std::uint32_t>(read)});
     } else if (const auto character = utf8_.feed(static_cast<std::uint8_t>(read))) {
       burst.push_back(RawInput{false, *character});
@@ -289,6 +352,7 @@ void TerminalHost::deliver(const TerminalKey& key) {
 void TerminalHost::suspend() {
   if (!someoneCanContinue()) return;  // the game goes on, as if never asked
   time_->suspend();
+  takeOpenAnswers();
   session_.tearDown();
   // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
   // from here once it is continued.
@@ -306,6 +370,8 @@ void TerminalHost::carryOn() {
   // Continued alone on a terminal that has gone: a hang-up all the same.
   // Never std::exit here: the other threads still run.
   if (!session_.setUp()) endBySignal(SIGHUP);
+  // Answers the shell may have had are not waited for.
+  unanswered_ = 0;
   redrawAll();
   time_->resume();
 }
@@ -338,6 +404,7 @@ void TerminalHost::endByCtrlC() {
 }
 
 void TerminalHost::endBySignal(int signal) {
+  if (signal != SIGHUP) takeOpenAnswers();  // after a hang-up nothing answers
   session_.leave();
   // Die of the signal itself, so that whoever started the program sees why.
   std::signal(signal, SIG_DFL);

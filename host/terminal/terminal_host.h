@@ -14,6 +14,7 @@
 #include "host/suspendable.h"
 #include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
+#include "host/terminal/status_report.h"
 #include "host/terminal/terminal_session.h"
 
 namespace brimmel {
@@ -22,6 +23,12 @@ namespace brimmel {
 // waits in poll() for keys, signals and new pictures, hands every key to the
 // key sink and draws a picture once it has stood still (FramePacing). The
 // game thread only leaves pictures for it.
+//
+// A frame never queues behind one the terminal has not yet taken, so a slow
+// link (ssh, a serial line) never falls behind: after each frame the thread
+// asks for a status report, and draws the next only once the answer is
+// back, with the latest picture; the pictures in between are let go. Where
+// the terminal does not answer, the tty's output queue tells instead.
 //
 // Two keys never reach the sink as keys: Ctrl-Z suspends the program, as
 // SIGTSTP does, and a second Ctrl-C within a second of the first ends it
@@ -63,6 +70,16 @@ class TerminalHost final : public Display {
   void deliver(const std::vector<TerminalKey>& keys);
   void deliver(const TerminalKey& key);
   void paintIfDue();
+  // When the terminal can take the next frame: now, once the answer about
+  // the last has come (at the latest), or once the output queue has been
+  // looked at again.
+  std::chrono::steady_clock::time_point terminalReadyAt(
+      std::chrono::steady_clock::time_point now) const;
+  void askForStatus(std::chrono::steady_clock::time_point now);
+  void statusAnswered(int answers);
+  // Reads the answers still to come, for a short while, before the terminal
+  // is handed back.
+  void takeOpenAnswers();
   void suspend();
   void carryOn();
   void redrawAll();
@@ -91,6 +108,11 @@ class TerminalHost final : public Display {
   Utf8Decoder utf8_;
   KittyKeyDecoder kitty_{session_.keys()};
   std::optional<std::chrono::steady_clock::time_point> lastCtrlC_;
+  // Status questions sent after frames and not yet answered, and when the
+  // last of them went out.
+  int unanswered_ = 0;
+  std::chrono::steady_clock::time_point askedAt_{};
+  StatusAnswerFilter statusAnswers_;
 };
 
 }  // namespace brimmel

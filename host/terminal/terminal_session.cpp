@@ -21,6 +21,7 @@
 #include "host/terminal/key_bindings.h"
 #include "host/terminal/kitty_query.h"
 #include "host/terminal/screen_painter.h"
+#include "host/terminal/status_report.h"
 
 namespace brimmel {
 namespace {
@@ -129,9 +130,11 @@ void TerminalSession::makeScreen() {
   curs_set(0);
   setUpColours();
   keys_ = bindTerminalKeys();
+  define_key(std::string(kStatusAnswer).c_str(), kStatusAnswerCode);
   refresh();  // onto the alternate screen, whose keyboard flags are ours
   KittyAnswer answer = askForKittyKeyboard(STDIN_FILENO, STDOUT_FILENO, kAnswerLimit);
   kittyKeys_ = answer.kittyKeyboard;
+  reportsStatus_ = answer.reportsStatus;
   earlyInput_ = std::move(answer.otherBytes);
 }
 

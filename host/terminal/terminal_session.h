@@ -35,6 +35,11 @@ class TerminalSession {
   // decode.
   bool kittyKeys() const { return kittyKeys_; }
 
+  // The terminal answers status reports (see status_report.h), and so can
+  // say when it has taken what was sent to it. Under curses their answer
+  // arrives as the key kStatusAnswerCode.
+  bool reportsStatus() const { return reportsStatus_; }
+
   // What was typed while the terminal was asked about the protocol, as it
   // came; nothing the second time.
   std::string takeEarlyInput() { return std::exchange(earlyInput_, {}); }
@@ -75,6 +80,7 @@ class TerminalSession {
   Palette palette_;
   KeyTranslator keys_;
   bool kittyKeys_ = false;
+  bool reportsStatus_ = false;
   std::string earlyInput_;
 };
 
