@@ -1,25 +1,45 @@
 #!/bin/bash
 # Measures what the window costs: the CPU of the whole game process (and of
-# the X server) in each scene, and its memory, on a virtual X display.
-# Not a test: it prints numbers for a person to read.
-# Usage: scripts/measure-window.sh [path/to/brimmel] [seconds per scene]
-# SDL's own variables pass through, e.g. SDL_RENDER_DRIVER=software.
+# the X server) in each scene, its memory and its threads, on a virtual X
+# display. Not a test: it prints numbers for a person to read.
+# Usage: scripts/measure-window.sh [-f] [-s WIDTHxHEIGHT] [path/to/brimmel] [seconds per scene]
+#   -s  the virtual screen (default 1920x1080, where the window opens at
+#       1152 by 864)
+#   -f  the window full screen (--fullscreen), e.g. -f -s 1440x1080
+# SDL's own variables pass through, e.g. SDL_RENDER_DRIVER=software picks
+# SDL's renderer instead of the window surface.
 # Needs Xvfb and xdotool (scripts/ensure-deps.sh installs them).
 set -u
 
+screen=1920x1080
+fullscreen=
+while getopts fs: option; do
+  case $option in
+    f) fullscreen=--fullscreen ;;
+    s) screen=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
 brimmel=$(realpath "${1:-build/brimmel}")
 seconds=${2:-10}
 ticks=$(getconf CLK_TCK)
 . "$(dirname "$0")/../tests/xvfb_lib.sh"
-start_xvfb 1920x1080 || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+start_xvfb "$screen" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
-# The sound is rendered in real time as with a device, into nothing.
-cd "$work" || exit 1
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$brimmel" --window </dev/null >/dev/null 2>&1 &
-game_pid=$!
-cd - >/dev/null || exit 1
-window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
-xdotool mousemove --window "$window" 100 100
+# start_game: the game in its window, the sound rendered in real time as
+# with a device, into nothing; the pointer in the window, which has the
+# keyboard then (there is no window manager).
+start_game() {
+  cd "$work" || exit 1
+  # shellcheck disable=SC2086 # no option is no word
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$brimmel" --window $fullscreen \
+    </dev/null >/dev/null 2>&1 &
+  game_pid=$!
+  cd - >/dev/null || exit 1
+  window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
+  xdotool mousemove --window "$window" 100 100
+}
 
 # Clock ticks (user plus system) a process has used so far.
 cpu_ticks() {
@@ -27,7 +47,7 @@ cpu_ticks() {
 }
 
 # scene NAME [COMMAND...]: the CPU over $seconds while COMMAND runs (or
-# while nothing happens), as a percentage of one core.
+# while nothing happens), as a percentage of one core, and the threads.
 scene() {
   local name=$1
   shift
@@ -43,8 +63,14 @@ scene() {
   end=$(date +%s.%N)
   awk -v name="$name" -v g=$(($(cpu_ticks "$game_pid") - game_before)) \
     -v x=$(($(cpu_ticks "$xvfb_pid") - xvfb_before)) -v t="$ticks" -v s="$start" -v e="$end" \
-    'BEGIN { printf "%-34s game %5.2f %%   X server %5.2f %%   (%.1f s)\n", name,
-             100 * g / t / (e - s), 100 * x / t / (e - s), e - s }'
+    -v threads="$(ls "/proc/$game_pid/task" | wc -l)" \
+    'BEGIN { printf "%-38s game %5.2f %%   X server %5.2f %%   threads %d   (%.1f s)\n",
+             name, 100 * g / t / (e - s), 100 * x / t / (e - s), threads, e - s }'
+}
+
+# The memory the game holds now and has held at most.
+memory() {
+  grep -E 'VmHWM|VmRSS' "/proc/$game_pid/status" | tr -s ' \t' ' ' | paste -sd ' '
 }
 
 # Steps right and left, 20 keys a second for $seconds.
@@ -53,6 +79,8 @@ keys_for_a_while() {
   xdotool key --delay 50 $(for _ in $(seq $((seconds * 10))); do echo 6 4; done)
 }
 
+start_game
+echo "window: $(xdotool getwindowgeometry "$window" | grep Geometry | tr -s ' ')"
 sleep 1
 scene "logo (animation and tune)"
 xdotool key x
@@ -69,5 +97,20 @@ xdotool type --delay 50 n
 xdotool key Return
 sleep 6
 scene "cave (until a bat strikes or ends)"
-grep -E 'VmHWM|VmRSS' "/proc/$game_pid/status"
-echo "threads: $(ls "/proc/$game_pid/task" | wc -l)"
+echo "memory: $(memory)"
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null
+
+# A second game to the end: Esc in the village, Esc in the closing screen.
+start_game
+sleep 1
+xdotool key x
+sleep 3
+xdotool key Shift_L
+sleep 1
+xdotool key Escape
+sleep 2
+xdotool key Escape
+sleep 2
+scene "ended picture"
+echo "memory: $(memory)"

@@ -2,16 +2,20 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "host/front_end_choice.h"
 #include "host/pc/blink_timing.h"
 #include "host/pc/picture_layout.h"
 #include "host/window/png_file.h"
+#include "host/window/window_renderer.h"
+#include "host/window/window_surface_painter.h"
 
 namespace brimmel {
 namespace {
@@ -72,9 +76,11 @@ void WindowHost::show(const ScreenImage& image) {
     std::lock_guard lock(mutex_);
     if (image == latest_) return;
     latest_ = image;
-    fresh_ = true;
-    if (wakePending_) return;
-    wakePending_ = true;
+    const bool frameWaiting = pacing_.due().has_value();
+    pacing_.changed(std::chrono::steady_clock::now());
+    // A frame already waiting only comes later now: the window thread wakes
+    // for it as it planned and finds it not yet due.
+    if (frameWaiting) return;
   }
   wake();
 }
@@ -190,10 +196,27 @@ std::string WindowHost::open() {
                              size.height, flags);
   if (window_ == nullptr) return SDL_GetError();
   SDL_SetWindowMinimumSize(window_, kPictureWidth / 2, kPictureHeight / 2);
-  std::string error;
-  if (!renderer_.emplace().open(window_, error)) return error;
+  pixels_.assign(std::size_t{kPictureWidth} * kPictureHeight, 0);
+  if (std::string error = openPainter(); !error.empty()) return error;
   SDL_StartTextInput();
   opened_ = std::chrono::steady_clock::now();
+  return {};
+}
+
+std::string WindowHost::openPainter() {
+  // The CPU scales into the window's own surface, unless SDL's renderer is
+  // asked for by name or the window has no surface of its own.
+  std::string error;
+  if (std::getenv("SDL_RENDER_DRIVER") == nullptr) {
+    auto surface = std::make_unique<WindowSurfacePainter>();
+    if (surface->open(window_, error)) {
+      renderer_ = std::move(surface);
+      return {};
+    }
+  }
+  auto renderer = std::make_unique<WindowRenderer>();
+  if (!renderer->open(window_, error)) return error;
+  renderer_ = std::move(renderer);
   return {};
 }
 
@@ -212,15 +235,19 @@ int WindowHost::waitTimeoutMs(SteadyTime now) {
   const bool blinks = blinkMatters(shown_);
   // A phase change that came within a frame of the last draw was put off by
   // it, and is still owed.
-  bool drawWanted = windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_);
+  std::optional<SteadyTime> due;
+  if (windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_)) due = now;
   {
     std::lock_guard lock(mutex_);
-    drawWanted = drawWanted || fresh_ || (ended_ && !titleEnded_);
+    if (ended_ && !titleEnded_) due = now;
+    if (const auto pictureDue = pacing_.due(); pictureDue && (!due || *pictureDue < *due)) {
+      due = pictureDue;
+    }
   }
-  if (drawWanted) {
-    const auto due = lastDraw_ + kFramePeriod - now;
-    if (due <= std::chrono::nanoseconds::zero()) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due).count());
+  if (due) {
+    const auto untilDue = std::max(*due, lastDraw_ + kFramePeriod) - now;
+    if (untilDue <= std::chrono::nanoseconds::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(untilDue).count());
   }
   if (!blinks) return -1;  // nothing changes until an event comes
   const auto untilChange = nextBlinkChangeAfter(sinceOpened) - sinceOpened;
@@ -323,9 +350,13 @@ void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
   bool ended = false;
   {
     std::lock_guard lock(mutex_);
-    if (fresh_ || !drawnAny_) image = latest_;
-    fresh_ = false;
-    wakePending_ = false;
+    // The latest picture once it is due; until then a blink or the window
+    // draws the one shown. A read-back and the end take every picture.
+    const std::optional<SteadyTime> due = pacing_.due();
+    if (!drawnAny_ || ended_ || (due && (evenBeforeTheFrame || now >= *due))) {
+      image = latest_;
+      pacing_.drawn();
+    }
     ended = ended_;
   }
   if (ended) {
@@ -336,15 +367,15 @@ void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
   }
   const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
   const BlinkPhases phases = blinkMatters(image) ? blinkPhasesAt(sinceOpened) : BlinkPhases{};
-  const bool pictureChanged = !drawnAny_ || image != shown_ || phases != shownPhases_;
-  if (pictureChanged) {
-    pixels_ = composePicture(image, embeddedGlyphFont(), phases);
-    renderer_->upload(pixels_);
+  ChangedRows changed;
+  if (!drawnAny_) {
+    composePicture(image, embeddedGlyphFont(), phases, pixels_);
+    changed.set();
+  } else {
+    changed = composeChangedCells(shown_, shownPhases_, image, phases, embeddedGlyphFont(), pixels_);
   }
-  if (pictureChanged || windowChanged_) {
-    renderer_->present(scaling_);
-    lastDraw_ = now;
-  }
+  renderer_->paint(pixels_, changed, scaling_, windowChanged_);
+  if (changed.any() || windowChanged_) lastDraw_ = now;
   shown_ = image;
   shownPhases_ = phases;
   drawnAny_ = true;
