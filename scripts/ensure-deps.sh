@@ -23,6 +23,8 @@ need_file /usr/share/terminfo/x/xterm-direct ncurses-term
 need_cmd Xvfb xvfb
 need_cmd xkbcomp x11-xkb-utils
 need_cmd xdotool xdotool
+# The window's measurements in full screen: a window manager to grant it.
+need_cmd openbox openbox
 # The package and its checks: CPack's dependency list (dpkg-shlibdeps, file),
 # lintian, the manual's linter and the desktop entry's validator.
 need_cmd dpkg-shlibdeps dpkg-dev

@@ -5,10 +5,11 @@
 # Usage: scripts/measure-window.sh [-f] [-s WIDTHxHEIGHT] [path/to/brimmel] [seconds per scene]
 #   -s  the virtual screen (default 1920x1080, where the window opens at
 #       1152 by 864)
-#   -f  the window full screen (--fullscreen), e.g. -f -s 1440x1080
+#   -f  the window full screen (--fullscreen), e.g. -f -s 1440x1080, with
+#       a window manager (openbox) to grant it
 # SDL's own variables pass through, e.g. SDL_RENDER_DRIVER=software picks
 # SDL's renderer instead of the window surface.
-# Needs Xvfb and xdotool (scripts/ensure-deps.sh installs them).
+# Needs Xvfb, xdotool and openbox (scripts/ensure-deps.sh installs them).
 set -u
 
 screen=1920x1080
@@ -26,6 +27,14 @@ seconds=${2:-10}
 ticks=$(getconf CLK_TCK)
 . "$(dirname "$0")/../tests/xvfb_lib.sh"
 start_xvfb "$screen" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+if [[ -n $fullscreen ]]; then
+  # Full screen is the window manager's to give; without one the window
+  # stays as it opened.
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  trap 'kill $wm_pid 2>/dev/null; cleanup' EXIT
+  sleep 1
+fi
 
 # start_game: the game in its window, the sound rendered in real time as
 # with a device, into nothing; the pointer in the window, which has the
@@ -39,6 +48,8 @@ start_game() {
   cd - >/dev/null || exit 1
   window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
   xdotool mousemove --window "$window" 100 100
+  sleep 1
+  echo "window: $(xdotool getwindowgeometry "$window" | grep Geometry | tr -s ' ')"
 }
 
 # Clock ticks (user plus system) a process has used so far.
@@ -80,8 +91,6 @@ keys_for_a_while() {
 }
 
 start_game
-echo "window: $(xdotool getwindowgeometry "$window" | grep Geometry | tr -s ' ')"
-sleep 1
 scene "logo (animation and tune)"
 xdotool key x
 sleep 3
@@ -103,7 +112,6 @@ wait "$game_pid" 2>/dev/null
 
 # A second game to the end: Esc in the village, Esc in the closing screen.
 start_game
-sleep 1
 xdotool key x
 sleep 3
 xdotool key Shift_L

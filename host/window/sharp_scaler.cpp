@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "host/pc/text_mode_picture.h"
 
@@ -26,8 +27,30 @@ std::vector<int> nearestSources(int pictureSize, int size) {
   return sources;
 }
 
-std::uint32_t channel(std::uint32_t pixel, int shift) {
-  return (pixel >> shift) & 0xFF;
+// 0xRRGGBB spread to 16 bits a channel, so that one multiplication weighs
+// all three: blue in bits 0 to 15, green 16 to 31, red 32 to 47.
+constexpr std::uint64_t lanesOf(std::uint32_t pixel) {
+  return (pixel & 0xFF) | (pixel & 0xFF00) << 8 | std::uint64_t{pixel & 0xFF0000} << 16;
+}
+
+// The low 8 bits of each lane, back to 0xRRGGBB.
+constexpr std::uint32_t pixelOfLanes(std::uint64_t lanes) {
+  const std::uint64_t bytes = lanes & 0x000000FF00FF00FF;
+  return static_cast<std::uint32_t>((bytes & 0xFF) | (bytes >> 8 & 0xFF00) | (bytes >> 16 & 0xFF0000));
+}
+
+// A 64-bit hash of a picture row, four words at a time.
+std::uint64_t hashOf(std::span<const std::uint32_t> row) {
+  static_assert(kPictureWidth % 4 == 0);
+  assert(row.size() == kPictureWidth);
+  constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
+  std::uint64_t lanes[4] = {1, 2, 3, 4};
+  for (int i = 0; i < kPictureWidth; i += 4) {
+    for (int lane = 0; lane < 4; ++lane)
+      lanes[lane] = (lanes[lane] ^ row[static_cast<std::size_t>(i + lane)]) * kOdd;
+  }
+  const std::uint64_t hash = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
+  return hash ^ hash >> 29;
 }
 
 }  // namespace
@@ -74,32 +97,94 @@ void SharpScaler::setLayout(const PictureLayout& layout, int outputWidth, int ou
   endRow_ = std::clamp(outputHeight - layout.y, firstRow_, layout.height);
   columnTaps_ = tapsOf(kPictureWidth, layout.sharpFactor, layout.smoothed, layout.width);
   rowTaps_ = tapsOf(kPictureHeight, layout.sharpFactor, layout.smoothed, layout.height);
-  const std::size_t kept = std::size_t{kPictureHeight} * static_cast<std::size_t>(layout.width);
-  rounded_.assign(kept, 0);
-  wide_.assign(kept, Wide{});
+  kept_.clear();
+  keptByHash_.clear();
+  keptOfRow_.fill(-1);
 }
 
 void SharpScaler::pictureRowsChanged(std::span<const std::uint32_t> picture, int first, int end) {
   assert(picture.size() == std::size_t{kPictureWidth} * kPictureHeight);
+  const auto sourceRow = [&](int row) {
+    return picture.subspan(std::size_t{kPictureWidth} * row, kPictureWidth);
+  };
+  // Each new row is looked for among the kept ones before any is let go, so
+  // that a picture that scrolled finds its rows where they were.
+  std::array<std::uint64_t, kPictureHeight> hashes{};
+  std::array<int, kPictureHeight> found{};
   for (int row = first; row < end; ++row) {
-    const std::uint32_t* source = picture.data() + std::size_t{kPictureWidth} * row;
-    const std::size_t keptRow = static_cast<std::size_t>(layout_.width) * row;
-    std::uint32_t* rounded = rounded_.data() + keptRow;
-    Wide* wide = wide_.data() + keptRow;
-    for (int i = firstColumn_; i < endColumn_; ++i) {
-      const Tap tap = columnTaps_[i];
-      const std::uint32_t left = source[tap.first];
-      const std::uint32_t right = source[tap.second];
-      const unsigned w1 = tap.weight;
-      const unsigned w0 = kWhole - w1;
-      const auto blend = [&](int shift) {
-        return static_cast<std::uint16_t>(channel(left, shift) * w0 + channel(right, shift) * w1);
-      };
-      wide[i] = {blend(0), blend(8), blend(16)};
-      rounded[i] = (std::uint32_t{wide[i].red} >> kWeightBits) << 16 |
-                   (std::uint32_t{wide[i].green} >> kWeightBits) << 8 |
-                   (std::uint32_t{wide[i].blue} >> kWeightBits);
-    }
+    hashes[row] = hashOf(sourceRow(row));
+    found[row] = find(hashes[row], sourceRow(row));
+  }
+  for (int row = first; row < end; ++row) {
+    const int old = std::exchange(keptOfRow_[row], -1);
+    if (old >= 0 && --kept_[old].users == 0) kept_[old].freed = ++releases_;
+  }
+  // The rows found are taken before any new one may reuse a row let go.
+  for (int row = first; row < end; ++row) {
+    if (found[row] < 0) continue;
+    keptOfRow_[row] = found[row];
+    ++kept_[found[row]].users;
+  }
+  for (int row = first; row < end; ++row) {
+    if (found[row] >= 0) continue;
+    int index = find(hashes[row], sourceRow(row));  // one made for a row above
+    if (index < 0) index = keep(hashes[row], sourceRow(row));
+    keptOfRow_[row] = index;
+    ++kept_[index].users;
+  }
+}
+
+int SharpScaler::find(std::uint64_t hash, std::span<const std::uint32_t> source) const {
+  const auto it = keptByHash_.find(hash);
+  if (it == keptByHash_.end()) return -1;
+  const std::vector<std::uint32_t>& kept = kept_[it->second].source;
+  return std::equal(kept.begin(), kept.end(), source.begin(), source.end()) ? it->second : -1;
+}
+
+int SharpScaler::keep(std::uint64_t hash, std::span<const std::uint32_t> source) {
+  // A few rows no longer shown stay kept, in case they come back (a blink,
+  // a picture shown again); beyond those the one let go longest ago makes
+  // room.
+  constexpr int kSpareRows = 32;
+  int oldest = -1;
+  int spare = 0;
+  for (int i = 0; i < static_cast<int>(kept_.size()); ++i) {
+    if (kept_[i].users != 0) continue;
+    ++spare;
+    if (oldest < 0 || kept_[i].freed < kept_[oldest].freed) oldest = i;
+  }
+  int index = oldest;
+  if (spare < kSpareRows) {
+    index = static_cast<int>(kept_.size());
+    kept_.emplace_back();
+  } else if (const auto it = keptByHash_.find(kept_[index].hash);
+             it != keptByHash_.end() && it->second == index) {
+    keptByHash_.erase(it);
+  }
+  KeptRow& row = kept_[index];
+  row.hash = hash;
+  row.source.assign(source.begin(), source.end());
+  scale(row);
+  keptByHash_[hash] = index;
+  return index;
+}
+
+void SharpScaler::scale(KeptRow& row) const {
+  const std::size_t width = static_cast<std::size_t>(layout_.width);
+  row.rounded.resize(width);
+  row.wide.resize(3 * width);
+  std::uint16_t* blue = row.wide.data();
+  std::uint16_t* green = blue + width;
+  std::uint16_t* red = green + width;
+  const std::uint32_t* source = row.source.data();
+  for (int i = firstColumn_; i < endColumn_; ++i) {
+    const Tap tap = columnTaps_[i];
+    const std::uint64_t w1 = tap.weight;
+    const std::uint64_t sum = lanesOf(source[tap.first]) * (kWhole - w1) + lanesOf(source[tap.second]) * w1;
+    blue[i] = static_cast<std::uint16_t>(sum);
+    green[i] = static_cast<std::uint16_t>(sum >> 16);
+    red[i] = static_cast<std::uint16_t>(sum >> 32);
+    row.rounded[i] = pixelOfLanes(sum >> kWeightBits);
   }
 }
 
@@ -118,22 +203,29 @@ SharpScaler::Rows SharpScaler::outputRowsReading(int firstPictureRow, int endPic
 void SharpScaler::drawRow(int y, std::span<std::uint32_t> outputRow) const {
   assert(static_cast<int>(outputRow.size()) == outputWidth_);
   const Tap tap = rowTaps_[y - layout_.y];
+  const int upper = keptOfRow_[tap.first];
+  const int lower = keptOfRow_[tap.second];
+  assert(upper >= 0 && lower >= 0);
   std::uint32_t* out = outputRow.data() + layout_.x;
-  const std::size_t width = static_cast<std::size_t>(layout_.width);
-  if (tap.first == tap.second || tap.weight == 0) {
-    const std::uint32_t* kept = rounded_.data() + width * tap.first;
-    std::copy(kept + firstColumn_, kept + endColumn_, out + firstColumn_);
+  if (upper == lower || tap.weight == 0) {
+    const std::vector<std::uint32_t>& rounded = kept_[upper].rounded;
+    std::copy(rounded.begin() + firstColumn_, rounded.begin() + endColumn_, out + firstColumn_);
     return;
   }
-  const Wide* top = wide_.data() + width * tap.first;
-  const Wide* bottom = wide_.data() + width * tap.second;
-  const unsigned w1 = tap.weight;
-  const unsigned w0 = kWhole - w1;
-  for (int i = firstColumn_; i < endColumn_; ++i) {
-    const auto blend = [&](std::uint16_t Wide::*part) {
-      return (top[i].*part * w0 + bottom[i].*part * w1) >> (2 * kWeightBits);
-    };
-    out[i] = blend(&Wide::red) << 16 | blend(&Wide::green) << 8 | blend(&Wide::blue);
+  const std::size_t width = static_cast<std::size_t>(layout_.width);
+  const std::uint16_t* top = kept_[upper].wide.data();
+  const std::uint16_t* bottom = kept_[lower].wide.data();
+  const std::uint32_t w1 = tap.weight;
+  const std::uint32_t w0 = kWhole - w1;
+  const auto blend = [&](const std::uint16_t* a, const std::uint16_t* b) {
+    return (std::uint32_t{*a} * w0 + std::uint32_t{*b} * w1) >> (2 * kWeightBits);
+  };
+  // Locals, which no store to `out` may change: so the loop is vectorized.
+  const std::size_t first = static_cast<std::size_t>(firstColumn_);
+  const std::size_t end = static_cast<std::size_t>(endColumn_);
+  for (std::size_t i = first; i < end; ++i) {
+    out[i] = blend(top + 2 * width + i, bottom + 2 * width + i) << 16 |
+             blend(top + width + i, bottom + width + i) << 8 | blend(top + i, bottom + i);
   }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "host/pc/picture_layout.h"
+#include "host/pc/text_mode_picture.h"
 
 namespace brimmel {
 
@@ -17,15 +20,17 @@ namespace brimmel {
 //
 // Each axis gets a table, made once per layout: for each output column (and
 // row) the two picture pixels it blends and the weight of the second. Each
-// picture row's horizontal pass is kept and redone only when that row
-// changes, so an output row is one copy of a kept row or one blend of two.
+// picture row's horizontal pass is kept, so an output row is one copy of a
+// kept row or one blend of two. Kept rows are shared by content: rows alike
+// (blank ones, above all) are scaled once, a row that scrolled or blinked
+// back finds its pass still kept, and only a row not seen lately is scaled.
 class SharpScaler {
  public:
   // The picture's place in an output of outputWidth by outputHeight pixels.
-  // Every kept row is stale until redone.
+  // Nothing is kept any more: every picture row must be given anew.
   void setLayout(const PictureLayout& layout, int outputWidth, int outputHeight);
 
-  // Redoes the horizontal passes of the picture's pixel rows [first, end).
+  // The picture's pixel rows [first, end) are new.
   void pictureRowsChanged(std::span<const std::uint32_t> picture, int first, int end);
 
   // The output rows [first, end) that read any of the picture's pixel rows
@@ -51,14 +56,22 @@ class SharpScaler {
     std::uint16_t second = 0;
     std::uint8_t weight = 0;
   };
-  // The channels of a horizontal pass before its rounding, each in 128ths.
-  struct Wide {
-    std::uint16_t blue = 0;
-    std::uint16_t green = 0;
-    std::uint16_t red = 0;
+  // One picture row's horizontal pass over layout_.width output columns.
+  struct KeptRow {
+    std::uint64_t hash = 0;
+    std::vector<std::uint32_t> source;   // the picture row, kPictureWidth pixels
+    std::vector<std::uint32_t> rounded;  // what an output row of this row alone shows
+    // Before the rounding, in 128ths: blue, green and red, each layout_.width.
+    std::vector<std::uint16_t> wide;
+    int users = 0;         // picture rows that show it
+    std::uint64_t freed = 0;  // when it lost its last user
   };
 
   static std::vector<Tap> tapsOf(int pictureSize, int sharpFactor, bool smoothed, int outputSize);
+  // A kept row with this content, or -1.
+  int find(std::uint64_t hash, std::span<const std::uint32_t> source) const;
+  int keep(std::uint64_t hash, std::span<const std::uint32_t> source);
+  void scale(KeptRow& row) const;
 
   PictureLayout layout_;
   int outputWidth_ = 0;
@@ -71,10 +84,10 @@ class SharpScaler {
   int endRow_ = 0;
   std::vector<Tap> columnTaps_;
   std::vector<Tap> rowTaps_;
-  // Per picture row, layout_.width pixels: the horizontal pass rounded (what
-  // an output row reading that picture row alone shows) and unrounded.
-  std::vector<std::uint32_t> rounded_;
-  std::vector<Wide> wide_;
+  std::vector<KeptRow> kept_;
+  std::unordered_map<std::uint64_t, int> keptByHash_;
+  std::array<int, kPictureHeight> keptOfRow_{};  // -1 for none yet
+  std::uint64_t releases_ = 0;
 };
 
 }  // namespace brimmel
