@@ -57,12 +57,27 @@ cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
+# Per thread of the game: its id, clock ticks, context switches and name.
+thread_ticks() {
+  local task
+  for task in /proc/"$game_pid"/task/*; do
+    [[ -r $task/stat ]] || continue
+    printf '%s %s %s %s\n' "${task##*/}" \
+      "$(sed 's/.*) //' "$task/stat" | awk '{ print $12 + $13 }')" \
+      "$(awk '/ctxt_switches/ { n += $2 } END { print n }' "$task/status")" \
+      "$(tr ' ' _ <"$task/comm")"
+  done
+}
+
 # scene NAME [COMMAND...]: the CPU over $seconds while COMMAND runs (or
-# while nothing happens), as a percentage of one core, and the threads.
+# while nothing happens), as a percentage of one core, and the threads;
+# below it each thread that took CPU (its name and id; the main thread's id
+# is the process's), with its wake-ups a second.
 scene() {
   local name=$1
   shift
-  local game_before xvfb_before start end
+  local game_before xvfb_before start end threads_before
+  threads_before=$(thread_ticks)
   game_before=$(cpu_ticks "$game_pid")
   xvfb_before=$(cpu_ticks "$xvfb_pid")
   start=$(date +%s.%N)
@@ -77,6 +92,13 @@ scene() {
     -v threads="$(ls "/proc/$game_pid/task" | wc -l)" \
     'BEGIN { printf "%-38s game %5.2f %%   X server %5.2f %%   threads %d   (%.1f s)\n",
              name, 100 * g / t / (e - s), 100 * x / t / (e - s), threads, e - s }'
+  # shellcheck disable=SC2016 # awk's own variables
+  thread_ticks | awk -v t="$ticks" -v s="$start" -v e="$end" -v before="$threads_before" '
+    BEGIN { n = split(before, lines, "\n")
+            for (i = 1; i <= n; i++) { split(lines[i], f, " "); cpu[f[1]] = f[2]; cs[f[1]] = f[3] } }
+    $1 in cpu && $2 > cpu[$1] {
+      printf "    %-16s %-7s %5.2f %%  %5.0f wake-ups/s\n", $4, $1, 100 * ($2 - cpu[$1]) / t / (e - s),
+             ($3 - cs[$1]) / (e - s) }'
 }
 
 # The memory the game holds now and has held at most.

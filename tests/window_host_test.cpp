@@ -4,9 +4,8 @@
 // unscaled and scaled.
 #include "host/window/window_host.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -187,7 +186,8 @@ class WindowFramesOnDummyVideo : public ::testing::Test {
       for (int y = 0; y < pixels->h && !lit; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(pixels->pixels) + y * pixels->pitch);
-        lit = std::any_of(row, row + pixels->w, [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
+        lit =
+            std::any_of(row, row + pixels->w, [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
       }
       if (!lit) ++black;
       SDL_FreeSurface(pixels);

@@ -1,7 +1,7 @@
 // The window surface's CPU scaling against SDL's software renderer, on SDL's
 // dummy video driver: at each window size and in each scaling the two show
-// the same pixels, bit for bit, for a whole picture and for one where a few
-// rows changed and only those were painted again.
+// the same pixels, bit for bit, for a whole picture, for one where a few
+// rows changed and only those were painted again, and after a resize.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -76,12 +76,12 @@ class WindowPainterOnDummyVideo : public ::testing::TestWithParam<SizeCase> {
   }
 
   // Paints `changed` rows of `image` in both windows and compares them.
-  void expectSamePixels(const ScreenImage& image, ChangedRows changed) {
+  void expectSamePixels(const ScreenImage& image, ChangedRows changed, bool windowChanged = false) {
     const SizeCase& c = GetParam();
     const std::vector<std::uint32_t> picture =
         composePicture(image, embeddedGlyphFont(), BlinkPhases{});
-    renderer_.paint(picture, changed, c.scaling, false);
-    painter_.paint(picture, changed, c.scaling, false);
+    renderer_.paint(picture, changed, c.scaling, windowChanged);
+    painter_.paint(picture, changed, c.scaling, windowChanged);
     int rendererWidth = 0;
     int rendererHeight = 0;
     const std::vector<std::uint32_t> expected =
@@ -97,9 +97,8 @@ class WindowPainterOnDummyVideo : public ::testing::TestWithParam<SizeCase> {
     for (std::size_t i = 0; i < got.size(); ++i) {
       if (got[i] == expected[i]) continue;
       if (wrong++ == 0) {
-        ADD_FAILURE() << "first difference at x " << i % width << ", y " << i / width
-                      << ": " << std::hex << got[i] << " where the renderer shows "
-                      << expected[i];
+        ADD_FAILURE() << "first difference at x " << i % width << ", y " << i / width << ": "
+                      << std::hex << got[i] << " where the renderer shows " << expected[i];
       }
     }
     EXPECT_EQ(wrong, 0);
@@ -121,14 +120,21 @@ TEST_P(WindowPainterOnDummyVideo, ShowsTheSoftwareRenderersPixels) {
   // Rows 1, 7, 8 and 25, and 13, which the cursor left.
   ASSERT_EQ(changed.count(), 5u);
   expectSamePixels(second, changed);
+  // Resized and back: SDL makes the surface anew each time, blank, and the
+  // whole picture is painted again with nothing of it changed.
+  const SizeCase& c = GetParam();
+  SDL_SetWindowSize(painted_, c.width / 2 + 100, c.height / 2 + 100);
+  painter_.paint(picture, ChangedRows(), c.scaling, true);
+  SDL_SetWindowSize(painted_, c.width, c.height);
+  expectSamePixels(second, ChangedRows(), true);
 }
 
 // The picture's own size, the window sizes of 1024 by 768, 1280 by 1024
 // and 1920 by 1080 screens, full screens of 4:3, 16:9 and 16:10, and
 // windows smaller than the picture down to the least a window may be.
 constexpr std::pair<int, int> kSizes[] = {
-    {720, 400}, {818, 614},  {1152, 864}, {1440, 1080}, {1920, 1080}, {1680, 1050},
-    {1000, 500}, {1366, 768}, {2880, 1600}, {500, 300},  {360, 200},
+    {720, 400},  {818, 614},  {1152, 864},  {1440, 1080}, {1920, 1080}, {1680, 1050},
+    {1000, 500}, {1366, 768}, {2880, 1600}, {500, 300},   {360, 200},
 };
 
 std::vector<SizeCase> allCases() {

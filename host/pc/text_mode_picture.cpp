@@ -50,8 +50,8 @@ CellLook lookOf(const ScreenImage& image, BlinkPhases phases, int row, int colum
           cursorHere ? cursorRowsOf(image.cursorShape) : CursorRows{}};
 }
 
-void drawCell(const CellLook& look, const GlyphFont& font, std::span<std::uint32_t> pixels,
-              int row, int column) {
+void drawCell(const CellLook& look, const GlyphFont& font, std::span<std::uint32_t> pixels, int row,
+              int column) {
   std::uint32_t* topLeft =
       pixels.data() + (row - 1) * kCellHeight * kPictureWidth + (column - 1) * kCellWidth;
   const std::uint32_t foreground = kVgaPalette[foregroundOf(look.cell.attribute)];
@@ -95,8 +95,8 @@ std::vector<std::uint32_t> composePicture(const ScreenImage& image, const GlyphF
 }
 
 ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePhases,
-                                const ScreenImage& image, BlinkPhases phases,
-                                const GlyphFont& font, std::span<std::uint32_t> pixels) {
+                                const ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
+                                std::span<std::uint32_t> pixels) {
   assert(pixels.size() == std::size_t{kPictureWidth} * kPictureHeight);
   ChangedRows changed;
   for (int row = 1; row <= kScreenRows; ++row) {

@@ -44,8 +44,8 @@ using ChangedRows = std::bitset<kScreenRows>;
 // that look different in `image` under `phases` (their cell, their blink
 // phase, the cursor on them), and says in which rows they were.
 ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePhases,
-                                const ScreenImage& image, BlinkPhases phases,
-                                const GlyphFont& font, std::span<std::uint32_t> pixels);
+                                const ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
+                                std::span<std::uint32_t> pixels);
 
 // Whether the picture of `image` depends on the blink phases at all.
 bool blinkMatters(const ScreenImage& image);

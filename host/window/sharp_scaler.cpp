@@ -36,7 +36,8 @@ constexpr std::uint64_t lanesOf(std::uint32_t pixel) {
 // The low 8 bits of each lane, back to 0xRRGGBB.
 constexpr std::uint32_t pixelOfLanes(std::uint64_t lanes) {
   const std::uint64_t bytes = lanes & 0x000000FF00FF00FF;
-  return static_cast<std::uint32_t>((bytes & 0xFF) | (bytes >> 8 & 0xFF00) | (bytes >> 16 & 0xFF0000));
+  return static_cast<std::uint32_t>((bytes & 0xFF) | (bytes >> 8 & 0xFF00) |
+                                    (bytes >> 16 & 0xFF0000));
 }
 
 // A 64-bit hash of a picture row, four words at a time.
@@ -81,7 +82,8 @@ std::vector<SharpScaler::Tap> SharpScaler::tapsOf(int pictureSize, int sharpFact
       taps[i] = {edge, edge, 0};
       continue;
     }
-    taps[i] = {static_cast<std::uint16_t>(sharp[index]), static_cast<std::uint16_t>(sharp[index + 1]),
+    taps[i] = {static_cast<std::uint16_t>(sharp[index]),
+               static_cast<std::uint16_t>(sharp[index + 1]),
                static_cast<std::uint8_t>((position >> (16 - kWeightBits)) & (kWhole - 1))};
   }
   return taps;
@@ -180,7 +182,8 @@ void SharpScaler::scale(KeptRow& row) const {
   for (int i = firstColumn_; i < endColumn_; ++i) {
     const Tap tap = columnTaps_[i];
     const std::uint64_t w1 = tap.weight;
-    const std::uint64_t sum = lanesOf(source[tap.first]) * (kWhole - w1) + lanesOf(source[tap.second]) * w1;
+    const std::uint64_t sum =
+        lanesOf(source[tap.first]) * (kWhole - w1) + lanesOf(source[tap.second]) * w1;
     blue[i] = static_cast<std::uint16_t>(sum);
     green[i] = static_cast<std::uint16_t>(sum >> 16);
     red[i] = static_cast<std::uint16_t>(sum >> 32);

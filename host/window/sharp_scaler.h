@@ -63,7 +63,7 @@ class SharpScaler {
     std::vector<std::uint32_t> rounded;  // what an output row of this row alone shows
     // Before the rounding, in 128ths: blue, green and red, each layout_.width.
     std::vector<std::uint16_t> wide;
-    int users = 0;         // picture rows that show it
+    int users = 0;            // picture rows that show it
     std::uint64_t freed = 0;  // when it lost its last user
   };
 

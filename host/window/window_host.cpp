@@ -204,6 +204,11 @@ std::string WindowHost::open() {
 }
 
 std::string WindowHost::openPainter() {
+  // Otherwise SDL draws a window surface, its software renderer's too,
+  // through OpenGL where it can, and every update wakes the graphics driver
+  // (without a GPU a software one, with threads of its own). SDL reads this
+  // once, at the first window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The CPU scales into the window's own surface, unless SDL's renderer is
   // asked for by name or the window has no surface of its own.
   std::string error;
@@ -372,7 +377,8 @@ void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
     composePicture(image, embeddedGlyphFont(), phases, pixels_);
     changed.set();
   } else {
-    changed = composeChangedCells(shown_, shownPhases_, image, phases, embeddedGlyphFont(), pixels_);
+    changed =
+        composeChangedCells(shown_, shownPhases_, image, phases, embeddedGlyphFont(), pixels_);
   }
   renderer_->paint(pixels_, changed, scaling_, windowChanged_);
   if (changed.any() || windowChanged_) lastDraw_ = now;

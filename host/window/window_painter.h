@@ -19,8 +19,8 @@ class WindowPainter {
   // `scaling`. `changed` are the text rows that differ from the picture
   // painted last; `windowChanged` says the window needs all of it anew
   // (resized, uncovered, another scaling). With neither, nothing is done.
-  virtual void paint(std::span<const std::uint32_t> picture, ChangedRows changed,
-                     Scaling scaling, bool windowChanged) = 0;
+  virtual void paint(std::span<const std::uint32_t> picture, ChangedRows changed, Scaling scaling,
+                     bool windowChanged) = 0;
 
   // What the window shows after the last paint, 0xRRGGBB, in the window's
   // size in pixels.

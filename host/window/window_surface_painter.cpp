@@ -17,10 +17,6 @@ bool holdsRgbPixels(const SDL_Surface* surface) {
 
 bool WindowSurfacePainter::open(SDL_Window* window, std::string& error) {
   window_ = window;
-  // Otherwise SDL draws the window surface through OpenGL where it can, and
-  // every update wakes the graphics driver (a software one, without a GPU).
-  // SDL reads this once, at the first window surface.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) {
     error = std::string("no window surface: ") + SDL_GetError();
@@ -35,10 +31,10 @@ bool WindowSurfacePainter::open(SDL_Window* window, std::string& error) {
 }
 
 bool WindowSurfacePainter::follow(SDL_Surface* surface, Scaling scaling) {
-  if (surface == surface_ && surface->w == width_ && surface->h == height_ &&
-      scaling == scaling_) {
-    return false;
-  }
+  // SDL makes the surface anew after a resize, blank, perhaps at the same
+  // address and in the same size: the mark tells one painted here.
+  if (surface == surface_ && surface->userdata == this && scaling == scaling_) return false;
+  surface->userdata = this;
   surface_ = surface;
   width_ = surface->w;
   height_ = surface->h;
@@ -48,8 +44,8 @@ bool WindowSurfacePainter::follow(SDL_Surface* surface, Scaling scaling) {
 }
 
 std::span<std::uint32_t> WindowSurfacePainter::row(int y) const {
-  auto* start =
-      static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+  auto* start = static_cast<std::uint8_t*>(surface_->pixels) +
+                static_cast<std::ptrdiff_t>(y) * surface_->pitch;
   return {reinterpret_cast<std::uint32_t*>(start), static_cast<std::size_t>(width_)};
 }
 
@@ -85,7 +81,8 @@ void WindowSurfacePainter::paint(std::span<const std::uint32_t> picture, Changed
         scaler_.outputRowsReading(first * kCellHeight, end * kCellHeight);
     for (int y = rows.first; y < rows.end; ++y)
       scaler_.drawRow(y, row(y));
-    if (rows.end > rows.first) rects_.push_back({left, rows.first, right - left, rows.end - rows.first});
+    if (rows.end > rows.first)
+      rects_.push_back({left, rows.first, right - left, rows.end - rows.first});
     first = end;
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);

@@ -34,7 +34,8 @@ class WindowSurfacePainter final : public WindowPainter {
   std::span<std::uint32_t> row(int y) const;
 
   SDL_Window* window_ = nullptr;
-  // The surface laid out for; SDL makes a new one when the window's size changes.
+  // The surface laid out for, marked by its userdata; SDL makes a new one
+  // when the window's size changes.
   SDL_Surface* surface_ = nullptr;
   int width_ = 0;
   int height_ = 0;
