@@ -106,6 +106,7 @@ class WindowHost final : public Display {
 
   // Window thread only.
   SDL_Window* window_ = nullptr;
+  // Draws the window: on the CPU into its surface, or with SDL's renderer.
   std::unique_ptr<WindowPainter> renderer_;
   Scaling scaling_ = Scaling::aspect;
   SteadyTime opened_{};
