@@ -173,12 +173,19 @@ int SharpScaler::keep(std::uint64_t hash, std::span<const std::uint32_t> source)
 
 void SharpScaler::scale(KeptRow& row) const {
   const std::size_t width = static_cast<std::size_t>(layout_.width);
+  const std::uint32_t* source = row.source.data();
   row.rounded.resize(width);
+  if (!layout_.smoothed) {
+    // Sharp only: each output pixel shows one picture pixel, and no two
+    // rows are ever blended.
+    for (int i = firstColumn_; i < endColumn_; ++i)
+      row.rounded[i] = source[columnTaps_[i].first];
+    return;
+  }
   row.wide.resize(3 * width);
   std::uint16_t* blue = row.wide.data();
   std::uint16_t* green = blue + width;
   std::uint16_t* red = green + width;
-  const std::uint32_t* source = row.source.data();
   for (int i = firstColumn_; i < endColumn_; ++i) {
     const Tap tap = columnTaps_[i];
     const std::uint64_t w1 = tap.weight;

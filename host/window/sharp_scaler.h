@@ -61,7 +61,8 @@ class SharpScaler {
     std::uint64_t hash = 0;
     std::vector<std::uint32_t> source;   // the picture row, kPictureWidth pixels
     std::vector<std::uint32_t> rounded;  // what an output row of this row alone shows
-    // Before the rounding, in 128ths: blue, green and red, each layout_.width.
+    // Before the rounding, in 128ths: blue, green and red, each
+    // layout_.width; only where the layout is smoothed.
     std::vector<std::uint16_t> wide;
     int users = 0;            // picture rows that show it
     std::uint64_t freed = 0;  // when it lost its last user
