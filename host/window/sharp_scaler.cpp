@@ -40,15 +40,17 @@ constexpr std::uint32_t pixelOfLanes(std::uint64_t lanes) {
                                     (bytes >> 16 & 0xFF0000));
 }
 
-// A 64-bit hash of a picture row, four words at a time.
+// A 64-bit hash of a picture row, in four lanes of two pixels each.
 std::uint64_t hashOf(std::span<const std::uint32_t> row) {
-  static_assert(kPictureWidth % 4 == 0);
+  static_assert(kPictureWidth % 8 == 0);
   assert(row.size() == kPictureWidth);
   constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
   std::uint64_t lanes[4] = {1, 2, 3, 4};
-  for (int i = 0; i < kPictureWidth; i += 4) {
-    for (int lane = 0; lane < 4; ++lane)
-      lanes[lane] = (lanes[lane] ^ row[static_cast<std::size_t>(i + lane)]) * kOdd;
+  for (std::size_t i = 0; i < kPictureWidth; i += 8) {
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      const std::uint64_t pair = row[i + 2 * lane] | std::uint64_t{row[i + 2 * lane + 1]} << 32;
+      lanes[lane] = (lanes[lane] ^ pair) * kOdd;
+    }
   }
   const std::uint64_t hash = lanes[0] ^ lanes[1] << 1 ^ lanes[2] << 2 ^ lanes[3] << 3;
   return hash ^ hash >> 29;
@@ -102,6 +104,7 @@ void SharpScaler::setLayout(const PictureLayout& layout, int outputWidth, int ou
   kept_.clear();
   keptByHash_.clear();
   keptOfRow_.fill(-1);
+  drawnFrom_.assign(rowTaps_.size(), {0, 0});
 }
 
 void SharpScaler::pictureRowsChanged(std::span<const std::uint32_t> picture, int first, int end) {
@@ -165,6 +168,7 @@ int SharpScaler::keep(std::uint64_t hash, std::span<const std::uint32_t> source)
   }
   KeptRow& row = kept_[index];
   row.hash = hash;
+  row.made = ++passesMade_;
   row.source.assign(source.begin(), source.end());
   scale(row);
   keptByHash_[hash] = index;
@@ -210,17 +214,21 @@ SharpScaler::Rows SharpScaler::outputRowsReading(int firstPictureRow, int endPic
   return {first + layout_.y, end + layout_.y};
 }
 
-void SharpScaler::drawRow(int y, std::span<std::uint32_t> outputRow) const {
+bool SharpScaler::drawRow(int y, std::span<std::uint32_t> outputRow) {
   assert(static_cast<int>(outputRow.size()) == outputWidth_);
-  const Tap tap = rowTaps_[y - layout_.y];
+  const std::size_t layoutRow = static_cast<std::size_t>(y - layout_.y);
+  const Tap tap = rowTaps_[layoutRow];
   const int upper = keptOfRow_[tap.first];
   const int lower = keptOfRow_[tap.second];
   assert(upper >= 0 && lower >= 0);
+  const std::array<std::uint64_t, 2> from{kept_[upper].made, kept_[lower].made};
+  if (from == drawnFrom_[layoutRow]) return false;
+  drawnFrom_[layoutRow] = from;
   std::uint32_t* out = outputRow.data() + layout_.x;
   if (upper == lower || tap.weight == 0) {
     const std::vector<std::uint32_t>& rounded = kept_[upper].rounded;
     std::copy(rounded.begin() + firstColumn_, rounded.begin() + endColumn_, out + firstColumn_);
-    return;
+    return true;
   }
   const std::size_t width = static_cast<std::size_t>(layout_.width);
   const std::uint16_t* top = kept_[upper].wide.data();
@@ -237,6 +245,7 @@ void SharpScaler::drawRow(int y, std::span<std::uint32_t> outputRow) const {
     out[i] = blend(top + 2 * width + i, bottom + 2 * width + i) << 16 |
              blend(top + width + i, bottom + width + i) << 8 | blend(top + i, bottom + i);
   }
+  return true;
 }
 
 }  // namespace brimmel

@@ -23,7 +23,8 @@ namespace brimmel {
 // picture row's horizontal pass is kept, so an output row is one copy of a
 // kept row or one blend of two. Kept rows are shared by content: rows alike
 // (blank ones, above all) are scaled once, a row that scrolled or blinked
-// back finds its pass still kept, and only a row not seen lately is scaled.
+// back finds its pass still kept, and only a row not seen lately is scaled;
+// an output row that reads the same passes as before is not drawn again.
 class SharpScaler {
  public:
   // The picture's place in an output of outputWidth by outputHeight pixels.
@@ -43,8 +44,10 @@ class SharpScaler {
 
   // The picture's part of output row `y` (one of outputRowsReading's),
   // 0xRRGGBB, into `outputRow`, the whole output row: the columns outside
-  // the picture stay as they are.
-  void drawRow(int y, std::span<std::uint32_t> outputRow) const;
+  // the picture stay as they are. Returns false, having drawn nothing, where
+  // the row reads the very passes it read when last drawn (since
+  // setLayout), whose pixels `outputRow` still holds.
+  bool drawRow(int y, std::span<std::uint32_t> outputRow);
 
   const PictureLayout& layout() const { return layout_; }
 
@@ -64,6 +67,7 @@ class SharpScaler {
     // Before the rounding, in 128ths: blue, green and red, each
     // layout_.width; only where the layout is smoothed.
     std::vector<std::uint16_t> wide;
+    std::uint64_t made = 0;   // which pass this is, counted from 1
     int users = 0;            // picture rows that show it
     std::uint64_t freed = 0;  // when it lost its last user
   };
@@ -88,7 +92,11 @@ class SharpScaler {
   std::vector<KeptRow> kept_;
   std::unordered_map<std::uint64_t, int> keptByHash_;
   std::array<int, kPictureHeight> keptOfRow_{};  // -1 for none yet
+  // Per output row of the layout, the passes it was last drawn from (their
+  // `made`; 0 for none).
+  std::vector<std::array<std::uint64_t, 2>> drawnFrom_;
   std::uint64_t releases_ = 0;
+  std::uint64_t passesMade_ = 0;
 };
 
 }  // namespace brimmel

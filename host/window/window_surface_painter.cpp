@@ -79,10 +79,15 @@ void WindowSurfacePainter::paint(std::span<const std::uint32_t> picture, Changed
     scaler_.pictureRowsChanged(picture, first * kCellHeight, end * kCellHeight);
     const SharpScaler::Rows rows =
         scaler_.outputRowsReading(first * kCellHeight, end * kCellHeight);
-    for (int y = rows.first; y < rows.end; ++y)
-      scaler_.drawRow(y, row(y));
-    if (rows.end > rows.first)
-      rects_.push_back({left, rows.first, right - left, rows.end - rows.first});
+    // Each run of rows drawn anew is one rectangle to send.
+    for (int y = rows.first; y < rows.end; ++y) {
+      if (!scaler_.drawRow(y, row(y))) continue;
+      if (!rects_.empty() && rects_.back().y + rects_.back().h == y) {
+        ++rects_.back().h;
+      } else {
+        rects_.push_back({left, y, right - left, 1});
+      }
+    }
     first = end;
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
