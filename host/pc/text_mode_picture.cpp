@@ -98,8 +98,23 @@ ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePha
                                 const ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
                                 std::span<std::uint32_t> pixels) {
   assert(pixels.size() == std::size_t{kPictureWidth} * kPictureHeight);
+  const bool blinkFlipped = beforePhases.cellsShowForeground != phases.cellsShowForeground;
   ChangedRows changed;
   for (int row = 1; row <= kScreenRows; ++row) {
+    // Most rows stay as they were: same cells, no cursor and no blink
+    // turning over in them.
+    const auto cellsOf = [row](const ScreenImage& i) {
+      return std::span(i.cells).subspan(std::size_t{kScreenColumns} * (row - 1), kScreenColumns);
+    };
+    const bool sameCells = std::ranges::equal(cellsOf(before), cellsOf(image));
+    const bool cursorHere =
+        (before.cursorRow == row && before.cursorShape != CursorShape::hidden) ||
+        (image.cursorRow == row && image.cursorShape != CursorShape::hidden);
+    const bool blinkHere =
+        blinkFlipped && std::ranges::any_of(cellsOf(image), [](const Cell& cell) {
+          return blinks(cell.attribute);
+        });
+    if (sameCells && !cursorHere && !blinkHere) continue;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const CellLook look = lookOf(image, phases, row, column);
       if (look == lookOf(before, beforePhases, row, column)) continue;
