@@ -23,8 +23,8 @@ need_file /usr/share/terminfo/x/xterm-direct ncurses-term
 need_cmd Xvfb xvfb
 need_cmd xkbcomp x11-xkb-utils
 need_cmd xdotool xdotool
-# A window manager for the window's full-screen end and minimum size, and
-# xprop to read the hints it is given.
+# A window manager for the window's full-screen end, its minimum size and
+# the full-screen measurements, and xprop to read the hints it is given.
 need_cmd openbox openbox
 need_cmd xprop x11-utils
 # The package and its checks: CPack's dependency list (dpkg-shlibdeps, file),

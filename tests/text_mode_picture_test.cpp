@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,57 @@ TEST_F(TextModePicture, DrawsTheCursorShapesInTheCellsForeground) {
     }
     EXPECT_EQ(lit, c.rows) << "column " << c.column;
   }
+}
+
+// From one picture to the next, only the cells that look different are
+// drawn again, and the result is the whole picture of the next one.
+TEST(ComposeChangedCells, RedrawsTheRowsThatLookDifferentToTheWholeNewPicture) {
+  ScreenImage start;
+  start.at(3, 5) = Cell{'A', 0x1E};
+  start.at(9, 20) = Cell{'B', 0x8F};  // blinking
+  start.cursorRow = 12;
+  start.cursorColumn = 7;
+  start.cursorShape = CursorShape::underline;
+  struct Case {
+    std::string name;
+    std::function<void(ScreenImage&)> change;
+    BlinkPhases phases;
+    std::vector<int> rows;  // the text rows that change, from 1
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](ScreenImage&) {}, kOn, {}},
+      {"a code", [](ScreenImage& i) { i.at(3, 5).code = 'C'; }, kOn, {3}},
+      {"an attribute", [](ScreenImage& i) { i.at(25, 80).attribute = 0x70; }, kOn, {25}},
+      {"the cursor's row", [](ScreenImage& i) { i.cursorRow = 1; }, kOn, {1, 12}},
+      {"the cursor's shape",
+       [](ScreenImage& i) { i.cursorShape = CursorShape::halfBlock; },
+       kOn,
+       {12}},
+      {"the cursor hidden", [](ScreenImage& i) { i.cursorShape = CursorShape::hidden; }, kOn, {12}},
+      {"the cursor's phase", [](ScreenImage&) {}, {true, false}, {12}},
+      {"the cells' phase", [](ScreenImage&) {}, {false, true}, {9}},
+      {"the cursor moved within its row", [](ScreenImage& i) { i.cursorColumn = 8; }, kOn, {12}},
+  };
+  for (const Case& c : cases) {
+    ScreenImage next = start;
+    c.change(next);
+    std::vector<std::uint32_t> pixels = composePicture(start, embeddedGlyphFont(), kOn);
+    const ChangedRows changed =
+        composeChangedCells(start, kOn, next, c.phases, embeddedGlyphFont(), pixels);
+    ChangedRows expected;
+    for (int row : c.rows)
+      expected.set(static_cast<std::size_t>(row - 1));
+    EXPECT_EQ(changed, expected) << c.name;
+    EXPECT_TRUE(pixels == composePicture(next, embeddedGlyphFont(), c.phases)) << c.name;
+  }
+  // The past-the-end cursor stands on the last cell, as that cell's own would.
+  ScreenImage lastCell = start;
+  lastCell.cursorColumn = 80;
+  ScreenImage pastTheEnd = start;
+  pastTheEnd.cursorColumn = 81;
+  std::vector<std::uint32_t> pixels = composePicture(lastCell, embeddedGlyphFont(), kOn);
+  EXPECT_TRUE(
+      composeChangedCells(lastCell, kOn, pastTheEnd, kOn, embeddedGlyphFont(), pixels).none());
 }
 
 TEST(BlinkMatters, OnlyForAShownCursorOrABlinkingCell) {

@@ -1,12 +1,17 @@
-// The real window host on SDL's dummy video driver: the title screen goes in
-// through show(), and the pixels read back from the renderer are the text
-// mode's picture, unscaled and scaled.
+// The real window host on SDL's dummy video driver, through the window
+// surface and through SDL's software renderer: the title screen goes in
+// through show(), and the pixels read back are the text mode's picture,
+// unscaled and scaled.
 #include "host/window/window_host.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "host/pc/vga_palette.h"
 #include "tests/story_helpers.h"
@@ -28,11 +33,18 @@ ScreenImage titleScreen() {
   return story.host.frames()[*title].image;
 }
 
-class WindowHostOnDummyVideo : public ::testing::Test {
+// Whether SDL's renderer is asked for by name.
+enum class Painter { windowSurface, renderer };
+
+class WindowHostOnDummyVideo : public ::testing::TestWithParam<Painter> {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+  void SetUp() override {
+    if (GetParam() == Painter::renderer) {
+      setenv("SDL_RENDER_DRIVER", "software", 1);
+    } else {
+      unsetenv("SDL_RENDER_DRIVER");
+    }
   }
 
   // The window's pixels with `image` shown under `scaling`.
@@ -49,7 +61,7 @@ class WindowHostOnDummyVideo : public ::testing::Test {
   int height_ = 0;
 };
 
-TEST_F(WindowHostOnDummyVideo, ShowsTheTitleScreenPixelForPixelWithSquarePixels) {
+TEST_P(WindowHostOnDummyVideo, ShowsTheTitleScreenPixelForPixelWithSquarePixels) {
   const ScreenImage title = titleScreen();
   ASSERT_TRUE(isTitle(title));
   const std::vector<std::uint32_t> pixels = shownPixels(title, Scaling::integer);
@@ -62,7 +74,7 @@ TEST_F(WindowHostOnDummyVideo, ShowsTheTitleScreenPixelForPixelWithSquarePixels)
   EXPECT_EQ(pixels[(4 * kCellHeight + 5) * kPictureWidth + 25 * kCellWidth + 1], 0x55FFFFu);
 }
 
-TEST_F(WindowHostOnDummyVideo, ScalesTheTitleScreenToFourByThreeKeepingEveryRowSharp) {
+TEST_P(WindowHostOnDummyVideo, ScalesTheTitleScreenToFourByThreeKeepingEveryRowSharp) {
   const ScreenImage title = titleScreen();
   const std::vector<std::uint32_t> picture =
       composePicture(title, embeddedGlyphFont(), BlinkPhases{});
@@ -142,6 +154,101 @@ TEST_F(WindowHostOnDummyVideo, ScalesTheTitleScreenToFourByThreeKeepingEveryRowS
   // Some text was there to be seen.
   EXPECT_NE(std::count(pixels.begin(), pixels.end(), 0x55FFFFu), 0);
 }
+
+// Every frame the window sends to the display, saved by the dummy driver as
+// SDL_window1-00000001.bmp and so on in the current directory, which the
+// test makes a folder of its own while it runs.
+class WindowFramesOnDummyVideo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    unsetenv("SDL_RENDER_DRIVER");
+    setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Reads and removes the frames saved so far; counts those with nothing
+  // but black in them.
+  static int takeBlackFrames(int& frames) {
+    int black = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      SDL_Surface* frame = SDL_LoadBMP(entry.path().c_str());
+      if (frame == nullptr) continue;
+      ++frames;
+      SDL_Surface* pixels = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGB888, 0);
+      bool lit = false;
+      for (int y = 0; y < pixels->h && !lit; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(pixels->pixels) + y * pixels->pitch);
+        lit =
+            std::any_of(row, row + pixels->w, [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
+      }
+      if (!lit) ++black;
+      SDL_FreeSurface(pixels);
+      SDL_FreeSurface(frame);
+      std::filesystem::remove(entry.path());
+    }
+    return black;
+  }
+
+  const std::filesystem::path home_ = std::filesystem::current_path();
+  const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("brimmel-frames-" + std::to_string(getpid()));
+};
+
+// The hero alone, white on black, in row 10.
+ScreenImage heroAt(int column) {
+  ScreenImage image;
+  image.at(10, column) = Cell{kHeroCode, 0x0F};
+  return image;
+}
+
+// As the cave does when a bat steps: the screen cleared and, half a
+// millisecond later, the hero drawn again. No frame may catch the picture
+// in between, unless this thread itself was held up so long that the clear
+// stood for longer than a picture must stand to be drawn.
+TEST_F(WindowFramesOnDummyVideo, NeverShowsThePictureBetweenAClearAndWhatIsDrawnOnIt) {
+  using Clock = std::chrono::steady_clock;
+  LaunchOptions options;
+  options.frontEnd = FrontEnd::window;
+  options.scaling = Scaling::integer;  // frames of 720 by 400
+  WindowHost host(options, nullptr);
+  host.show(heroAt(1));
+  int width = 0;
+  int height = 0;
+  host.readBack(width, height);
+  int frames = 0;
+  takeBlackFrames(frames);  // the blank screen before the first picture
+  frames = 0;
+  constexpr int kSteps = 30;
+  int heldUp = 0;
+  for (int step = 1; step <= kSteps; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));  // the hero is drawn
+    const Clock::time_point cleared = Clock::now();
+    host.show(ScreenImage{});
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    host.show(heroAt(1 + step % 20));
+    if (Clock::now() - cleared >= FramePacing::kSettle) ++heldUp;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  host.readBack(width, height);
+  const int black = takeBlackFrames(frames);
+  EXPECT_GE(frames, kSteps) << "each step's picture was drawn";
+  EXPECT_LE(black, heldUp) << frames << " frames";
+  EXPECT_LT(heldUp, kSteps / 2) << "too busy a machine to tell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Painters, WindowHostOnDummyVideo,
+                         ::testing::Values(Painter::windowSurface, Painter::renderer),
+                         [](const auto& info) {
+                           return info.param == Painter::renderer ? "Renderer" : "WindowSurface";
+                         });
 
 }  // namespace
 }  // namespace brimmel::testing

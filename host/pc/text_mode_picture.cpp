@@ -16,8 +16,9 @@ constexpr bool repeatsEighthColumn(std::uint8_t code) {
 
 // Pixel rows of a cell that the cursor covers, first and past-the-last.
 struct CursorRows {
-  int first;
-  int end;
+  int first = 0;
+  int end = 0;
+  bool operator==(const CursorRows&) const = default;
 };
 
 constexpr CursorRows cursorRowsOf(CursorShape shape) {
@@ -32,23 +33,41 @@ constexpr CursorRows cursorRowsOf(CursorShape shape) {
   return {0, 0};
 }
 
-void drawCell(const Cell& cell, const GlyphFont& font, BlinkPhases phases, CursorRows cursor,
-              std::uint32_t* topLeft) {
-  const std::uint32_t foreground = kVgaPalette[foregroundOf(cell.attribute)];
-  const std::uint32_t background = kVgaPalette[backgroundOf(cell.attribute)];
-  const bool glyphShown = !blinks(cell.attribute) || phases.cellsShowForeground;
-  const auto& glyph = font.glyphs[cell.code];
+// All that decides the pixels of one cell.
+struct CellLook {
+  Cell cell;
+  bool glyphShown = true;
+  CursorRows cursor;
+  bool operator==(const CellLook&) const = default;
+};
+
+CellLook lookOf(const ScreenImage& image, BlinkPhases phases, int row, int column) {
+  // The past-the-end column shows the cursor on the last cell of its row.
+  const int cursorColumn = std::min(image.cursorColumn, kScreenColumns);
+  const bool cursorHere = phases.cursorShown && row == image.cursorRow && column == cursorColumn;
+  const Cell& cell = image.at(row, column);
+  return {cell, !blinks(cell.attribute) || phases.cellsShowForeground,
+          cursorHere ? cursorRowsOf(image.cursorShape) : CursorRows{}};
+}
+
+void drawCell(const CellLook& look, const GlyphFont& font, std::span<std::uint32_t> pixels, int row,
+              int column) {
+  std::uint32_t* topLeft =
+      pixels.data() + (row - 1) * kCellHeight * kPictureWidth + (column - 1) * kCellWidth;
+  const std::uint32_t foreground = kVgaPalette[foregroundOf(look.cell.attribute)];
+  const std::uint32_t background = kVgaPalette[backgroundOf(look.cell.attribute)];
+  const auto& glyph = font.glyphs[look.cell.code];
   for (int y = 0; y < kCellHeight; ++y) {
     std::uint32_t* out = topLeft + y * kPictureWidth;
-    if (y >= cursor.first && y < cursor.end) {
+    if (y >= look.cursor.first && y < look.cursor.end) {
       std::fill_n(out, kCellWidth, foreground);
       continue;
     }
     // Nine bits, the leftmost in bit 8.
     unsigned bits = 0;
-    if (glyphShown) {
+    if (look.glyphShown) {
       bits = static_cast<unsigned>(glyph[y]) << 1;
-      if (repeatsEighthColumn(cell.code)) bits |= glyph[y] & 1u;
+      if (repeatsEighthColumn(look.cell.code)) bits |= glyph[y] & 1u;
     }
     for (int x = 0; x < kCellWidth; ++x) {
       out[x] = (bits & (0x100u >> x)) != 0 ? foreground : background;
@@ -61,16 +80,9 @@ void drawCell(const Cell& cell, const GlyphFont& font, BlinkPhases phases, Curso
 void composePicture(const ScreenImage& image, const GlyphFont& font, BlinkPhases phases,
                     std::span<std::uint32_t> pixels) {
   assert(pixels.size() == std::size_t{kPictureWidth} * kPictureHeight);
-  // The past-the-end column shows the cursor on the last cell of its row.
-  const int cursorColumn = std::min(image.cursorColumn, kScreenColumns);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const bool cursorHere =
-          phases.cursorShown && row == image.cursorRow && column == cursorColumn;
-      const CursorRows cursor = cursorHere ? cursorRowsOf(image.cursorShape) : CursorRows{0, 0};
-      std::uint32_t* topLeft =
-          pixels.data() + (row - 1) * kCellHeight * kPictureWidth + (column - 1) * kCellWidth;
-      drawCell(image.at(row, column), font, phases, cursor, topLeft);
+      drawCell(lookOf(image, phases, row, column), font, pixels, row, column);
     }
   }
 }
@@ -80,6 +92,37 @@ std::vector<std::uint32_t> composePicture(const ScreenImage& image, const GlyphF
   std::vector<std::uint32_t> pixels(std::size_t{kPictureWidth} * kPictureHeight);
   composePicture(image, font, phases, pixels);
   return pixels;
+}
+
+ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePhases,
+                                const ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
+                                std::span<std::uint32_t> pixels) {
+  assert(pixels.size() == std::size_t{kPictureWidth} * kPictureHeight);
+  const bool blinkFlipped = beforePhases.cellsShowForeground != phases.cellsShowForeground;
+  ChangedRows changed;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    // Most rows stay as they were: same cells, no cursor and no blink
+    // turning over in them.
+    const auto cellsOf = [row](const ScreenImage& i) {
+      return std::span(i.cells).subspan(std::size_t{kScreenColumns} * (row - 1), kScreenColumns);
+    };
+    const bool sameCells = std::ranges::equal(cellsOf(before), cellsOf(image));
+    const bool cursorHere =
+        (before.cursorRow == row && before.cursorShape != CursorShape::hidden) ||
+        (image.cursorRow == row && image.cursorShape != CursorShape::hidden);
+    const bool blinkHere =
+        blinkFlipped && std::ranges::any_of(cellsOf(image), [](const Cell& cell) {
+          return blinks(cell.attribute);
+        });
+    if (sameCells && !cursorHere && !blinkHere) continue;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const CellLook look = lookOf(image, phases, row, column);
+      if (look == lookOf(before, beforePhases, row, column)) continue;
+      drawCell(look, font, pixels, row, column);
+      changed.set(static_cast<std::size_t>(row - 1));
+    }
+  }
+  return changed;
 }
 
 bool blinkMatters(const ScreenImage& image) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,6 +36,16 @@ void composePicture(const ScreenImage& image, const GlyphFont& font, BlinkPhases
 // The same into a new buffer.
 std::vector<std::uint32_t> composePicture(const ScreenImage& image, const GlyphFont& font,
                                           BlinkPhases phases);
+
+// The text rows (0 for row 1) that a redraw touched.
+using ChangedRows = std::bitset<kScreenRows>;
+
+// Redraws in `pixels`, which show `before` in `beforePhases`, only the cells
+// that look different in `image` under `phases` (their cell, their blink
+// phase, the cursor on them), and says in which rows they were.
+ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePhases,
+                                const ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
+                                std::span<std::uint32_t> pixels);
 
 // Whether the picture of `image` depends on the blink phases at all.
 bool blinkMatters(const ScreenImage& image);

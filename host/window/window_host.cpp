@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "host/front_end_choice.h"
@@ -15,6 +16,8 @@
 #include "host/window/display_loss.h"
 #include "host/window/pictures_folder.h"
 #include "host/window/png_file.h"
+#include "host/window/window_renderer.h"
+#include "host/window/window_surface_painter.h"
 
 namespace brimmel {
 namespace {
@@ -76,9 +79,11 @@ void WindowHost::show(const ScreenImage& image) {
     std::lock_guard lock(mutex_);
     if (image == latest_) return;
     latest_ = image;
-    fresh_ = true;
-    if (wakePending_) return;
-    wakePending_ = true;
+    const bool frameWaiting = pacing_.due().has_value();
+    pacing_.changed(std::chrono::steady_clock::now());
+    // A frame already waiting only comes later now: the window thread wakes
+    // for it as it planned and finds it not yet due.
+    if (frameWaiting) return;
   }
   wake();
 }
@@ -199,13 +204,35 @@ std::string WindowHost::open() {
   window_ = SDL_CreateWindow(shownTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.width, size.height, flags);
   if (window_ == nullptr) return SDL_GetError();
-  std::string error;
-  if (!renderer_.emplace().open(window_, error)) return error;
+  pixels_.assign(std::size_t{kPictureWidth} * kPictureHeight, 0);
+  if (std::string error = openPainter(); !error.empty()) return error;
   // Below the picture's own size the text cannot be read. After the
-  // renderer, which may create the window afresh for its own kind of drawing.
+  // painter, which may create the window afresh for its own kind of drawing.
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
   SDL_StartTextInput();
   opened_ = std::chrono::steady_clock::now();
+  return {};
+}
+
+std::string WindowHost::openPainter() {
+  // Otherwise SDL draws a window surface, its software renderer's too,
+  // through OpenGL where it can, and every update wakes the graphics driver
+  // (without a GPU a software one, with threads of its own). SDL reads this
+  // once, at the first window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The CPU scales into the window's own surface, unless SDL's renderer is
+  // asked for by name or the window has no surface of its own.
+  std::string error;
+  if (std::getenv("SDL_RENDER_DRIVER") == nullptr) {
+    auto surface = std::make_unique<WindowSurfacePainter>();
+    if (surface->open(window_, error)) {
+      renderer_ = std::move(surface);
+      return {};
+    }
+  }
+  auto renderer = std::make_unique<WindowRenderer>();
+  if (!renderer->open(window_, error)) return error;
+  renderer_ = std::move(renderer);
   return {};
 }
 
@@ -221,18 +248,21 @@ void WindowHost::close() {
 
 int WindowHost::waitTimeoutMs(SteadyTime now) {
   const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
-  // Once the end is shown nothing blinks: the last picture stands still.
-  const bool blinks = !titleEnded_ && blinkMatters(shown_);
+  const bool blinks = blinkMatters(shown_);
   // A phase change that came within a frame of the last draw was put off by
   // it, and is still owed.
-  bool drawWanted = windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_);
+  std::optional<SteadyTime> due;
+  if (windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_)) due = now;
   {
     std::lock_guard lock(mutex_);
-    drawWanted = drawWanted || fresh_ || (ended_ && !titleEnded_);
+    if (ended_ && !titleEnded_) due = now;
+    if (const auto pictureDue = pacing_.due(); pictureDue && (!due || *pictureDue < *due)) {
+      due = pictureDue;
+    }
   }
   std::optional<std::chrono::nanoseconds> untilDue;
-  if (drawWanted) {
-    untilDue = lastDraw_ + kFramePeriod - now;
+  if (due) {
+    untilDue = std::max(*due, lastDraw_ + kFramePeriod) - now;
   } else if (blinks) {
     untilDue = nextBlinkChangeAfter(sinceOpened) - sinceOpened;
   }
@@ -386,30 +416,34 @@ void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
   bool ended = false;
   {
     std::lock_guard lock(mutex_);
-    if (fresh_ || !drawnAny_) image = latest_;
-    fresh_ = false;
-    wakePending_ = false;
+    // The latest picture once it is due; until then a blink or the window
+    // draws the one shown. A read-back and the end take every picture.
+    const std::optional<SteadyTime> due = pacing_.due();
+    if (!drawnAny_ || ended_ || (due && (evenBeforeTheFrame || now >= *due))) {
+      image = latest_;
+      pacing_.drawn();
+    }
     ended = ended_;
   }
   if (ended) {
     if (!titleEnded_) showEnded();
     titleEnded_ = true;
-    // The cursor is back once the program has ended, in the PC's own shape,
-    // lit for good: a blink would cost a whole frame each time.
+    // The cursor is back once the program has ended, in the PC's own shape.
+    // Its blink redraws one row of cells, no dearer than an idle scene.
     if (image.cursorShape == CursorShape::hidden) image.cursorShape = CursorShape::underline;
   }
   const auto sinceOpened = std::chrono::duration_cast<std::chrono::nanoseconds>(now - opened_);
-  const BlinkPhases phases =
-      blinkMatters(image) && !ended ? blinkPhasesAt(sinceOpened) : BlinkPhases{};
-  const bool pictureChanged = !drawnAny_ || image != shown_ || phases != shownPhases_;
-  if (pictureChanged) {
-    pixels_ = composePicture(image, embeddedGlyphFont(), phases);
-    renderer_->upload(pixels_);
+  const BlinkPhases phases = blinkMatters(image) ? blinkPhasesAt(sinceOpened) : BlinkPhases{};
+  ChangedRows changed;
+  if (!drawnAny_) {
+    composePicture(image, embeddedGlyphFont(), phases, pixels_);
+    changed.set();
+  } else {
+    changed =
+        composeChangedCells(shown_, shownPhases_, image, phases, embeddedGlyphFont(), pixels_);
   }
-  if (pictureChanged || windowChanged_) {
-    renderer_->present(scaling_);
-    lastDraw_ = now;
-  }
+  renderer_->paint(pixels_, changed, scaling_, windowChanged_);
+  if (changed.any() || windowChanged_) lastDraw_ = now;
   shown_ = image;
   shownPhases_ = phases;
   drawnAny_ = true;

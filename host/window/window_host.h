@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,10 +14,11 @@
 #include "host/display.h"
 #include "host/key_sink.h"
 #include "host/launch_options.h"
+#include "host/pc/frame_pacing.h"
 #include "host/pc/key_handover.h"
 #include "host/pc/text_mode_picture.h"
 #include "host/window/window_keys.h"
-#include "host/window/window_renderer.h"
+#include "host/window/window_painter.h"
 #include "host/window/window_title.h"
 
 struct SDL_Window;
@@ -29,8 +30,10 @@ namespace brimmel {
 // as the PC's text mode showed them. A thread of its own owns the window: it
 // waits for SDL's events, hands every key to the key sink and draws only
 // when something changed (a new picture, a blink or cursor phase, the
-// window), at most once a 70 Hz frame. The game thread only leaves pictures
-// for it and wakes it.
+// window), at most once a 70 Hz frame. A new picture is drawn once it has
+// stood still (FramePacing), so that no frame catches the game between
+// clearing the screen and drawing on it again. The game thread only leaves
+// pictures for it and wakes it.
 class WindowHost final : public Display {
  public:
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
@@ -59,8 +62,8 @@ class WindowHost final : public Display {
   // window is closed, with the window gone.
   void waitUntilDismissed();
 
-  // What the window shows, read back from its renderer once every picture
-  // handed over has been drawn: 0xRRGGBB in the window's size in pixels.
+  // What the window shows once every picture handed over has been drawn:
+  // 0xRRGGBB in the window's size in pixels.
   std::vector<std::uint32_t> readBack(int& width, int& height);
 
  private:
@@ -69,6 +72,7 @@ class WindowHost final : public Display {
   // Window thread.
   void run(std::promise<std::string>& opened);
   std::string open();
+  std::string openPainter();
   void close();
   int waitTimeoutMs(SteadyTime now);
   void handle(const std::vector<SDL_Event>& events);
@@ -98,8 +102,9 @@ class WindowHost final : public Display {
 
   mutable std::mutex mutex_;  // guards the members up to changed_
   ScreenImage latest_;
-  bool fresh_ = false;        // latest_ has not been drawn yet
-  bool wakePending_ = false;  // a wake event is on its way to the window thread
+  // When latest_ is due; while one is, a wake event is on its way or the
+  // window thread waits for it.
+  FramePacing pacing_;
   bool ended_ = false;
   bool dismissed_ = false;  // a key went down after the end, or the window closed
   bool closed_ = false;
@@ -112,7 +117,8 @@ class WindowHost final : public Display {
 
   // Window thread only.
   SDL_Window* window_ = nullptr;
-  std::optional<WindowRenderer> renderer_;
+  // Draws the window: on the CPU into its surface, or with SDL's renderer.
+  std::unique_ptr<WindowPainter> renderer_;
   WindowKeyboard keyboard_;
   Scaling scaling_ = Scaling::aspect;
   SteadyTime opened_{};

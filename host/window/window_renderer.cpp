@@ -46,6 +46,12 @@ void WindowRenderer::recreateTextures() {
   createPicture();
 }
 
+void WindowRenderer::paint(std::span<const std::uint32_t> picture, ChangedRows changed,
+                           Scaling scaling, bool windowChanged) {
+  if (changed.any()) upload(picture);
+  if (changed.any() || windowChanged) present(scaling);
+}
+
 void WindowRenderer::upload(std::span<const std::uint32_t> pixels) {
   pixels_.assign(pixels.begin(), pixels.end());
   if (picture_ != nullptr) SDL_UpdateTexture(picture_, nullptr, pixels_.data(), kPitch);

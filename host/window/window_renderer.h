@@ -8,37 +8,37 @@
 #include <vector>
 
 #include "host/launch_options.h"
+#include "host/window/window_painter.h"
 
 namespace brimmel {
 
 // Puts the 720 by 400 picture into a window with SDL's renderer: one
 // streaming texture holds the picture; where it is smoothed to its size, a
-// target texture first enlarges it by a whole factor, sharp. Only the
-// thread that owns the window calls it.
-class WindowRenderer {
+// target texture first enlarges it by a whole factor, sharp. For windows
+// without a surface of their own, and where a renderer is asked for.
+class WindowRenderer final : public WindowPainter {
  public:
   WindowRenderer() = default;
-  ~WindowRenderer();
+  ~WindowRenderer() override;
   WindowRenderer(const WindowRenderer&) = delete;
   WindowRenderer& operator=(const WindowRenderer&) = delete;
 
   // Creates the renderer and its textures; on failure says why in `error`.
   bool open(SDL_Window* window, std::string& error);
 
-  // The next picture, kPictureWidth by kPictureHeight, 0xRRGGBB.
-  void upload(std::span<const std::uint32_t> pixels);
+  // Uploads a changed picture and presents the whole window again.
+  void paint(std::span<const std::uint32_t> picture, ChangedRows changed, Scaling scaling,
+             bool windowChanged) override;
 
-  // Draws the last picture into the whole window and shows it.
-  void present(Scaling scaling);
+  // What a present shows, read back from the renderer.
+  std::vector<std::uint32_t> readBack(Scaling scaling, int& width, int& height) override;
 
-  // What present() would show, read back from the renderer, 0xRRGGBB, in
-  // the window's size in pixels.
-  std::vector<std::uint32_t> readBack(Scaling scaling, int& width, int& height);
-
-  // The device lost its textures (SDL_RENDER_DEVICE_RESET): make them anew.
-  void recreateTextures();
+  // The device lost its textures: make them anew.
+  void recreateTextures() override;
 
  private:
+  void upload(std::span<const std::uint32_t> pixels);
+  void present(Scaling scaling);
   void render(Scaling scaling);
   bool createPicture();
   SDL_Texture* sharpTexture(int factor);
