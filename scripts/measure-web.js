@@ -95,7 +95,7 @@ const INSTRUMENT = `(() => {
   window.brimmelMeasure = { keys: [], pictures: [] };
   window.addEventListener('keydown', (e) => brimmelMeasure.keys.push(e.timeStamp), true);
   const put = Module.brimmelPage.putPicture;
-  Module.brimmelPage.putPicture = (image) => { put(image); brimmelMeasure.pictures.push(performance.now()); };
+  Module.brimmelPage.putPicture = (...args) => { put(...args); brimmelMeasure.pictures.push(performance.now()); };
 })()`;
 
 async function keyLatency(page) {

@@ -190,16 +190,15 @@ async function keyboardGame(browser) {
     (await page.evaluate('document.title')) === 'The Saga Of Brimmel (ended)', LONG)
     .catch(() => fail('the title never said "(ended)"'));
   // The closing screen's last picture was cleared for its next line: it
-  // stays, blank, with the cursor back at its top left (no glyph, so read as
-  // '?'), lit for good: nothing is drawn any more.
-  const blankWithCursor = (rows) => trimmed(rows[0]) === '?' &&
+  // stays, blank, with the cursor back at its top left, blinking (read as
+  // '?', no glyph, or as nothing).
+  const blankWithCursor = (rows) => ['?', ''].includes(trimmed(rows[0])) &&
     rows.slice(1, 25).every((row) => trimmed(row) === '');
-  await expectScreen(page, 'the last picture with its cursor', blankWithCursor, 5000);
-  const drawnAtTheEnd = (await diagnostics(page)).pictures;
+  await expectScreen(page, 'the last picture with its cursor',
+    (rows) => trimmed(rows[0]) === '?' && blankWithCursor(rows), 5000);
   await new Promise((resolve) => setTimeout(resolve, 700));
   const last = await screenRows(page);
   if (!blankWithCursor(last)) fail(`the last picture did not stay:\n${last.join('\n')}`);
-  if ((await diagnostics(page)).pictures !== drawnAtTheEnd) fail('the ended page went on drawing');
   if (await page.evaluate('document.getElementById("play-again").hidden')) {
     fail('no "Play again" after the end');
   }

@@ -91,9 +91,9 @@ var BrimmelPageLibrary = {
     }, delayMs);
   },
 
-  brimmel_page_put_picture: function (rgba) {
+  brimmel_page_put_picture: function (rgba, firstRow, rows) {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 720 * 400 * 4);
-    Module.brimmelPage.putPicture(new ImageData(pixels, 720, 400));
+    Module.brimmelPage.putPicture(new ImageData(pixels, 720, 400), firstRow, rows);
   },
 
   brimmel_page_audio_running: function (running) {

@@ -14,43 +14,77 @@ std::chrono::nanoseconds sinceMs(double fromMs, double nowMs) {
   return std::chrono::nanoseconds(static_cast<std::int64_t>((nowMs - fromMs) * 1e6));
 }
 
-// 0xRRGGBB to the canvas's RGBA bytes, opaque.
-void toRgba(const std::vector<std::uint32_t>& pixels, std::vector<std::uint8_t>& rgba) {
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    rgba[i * 4] = static_cast<std::uint8_t>(pixels[i] >> 16);
-    rgba[i * 4 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
-    rgba[i * 4 + 2] = static_cast<std::uint8_t>(pixels[i]);
-    rgba[i * 4 + 3] = 0xFF;
-  }
-}
-
 }  // namespace
+
+void BrowserDisplay::putRows(const ChangedRows& changed) {
+  if (changed.none()) return;
+  int first = 0;
+  while (!changed.test(static_cast<std::size_t>(first)))
+    ++first;
+  int last = kScreenRows - 1;
+  while (!changed.test(static_cast<std::size_t>(last)))
+    --last;
+  // 0xRRGGBB to the canvas's RGBA bytes, opaque, for the text rows from
+  // `first` to `last`.
+  const std::size_t begin = std::size_t{kPictureWidth} * kCellHeight * first;
+  const std::size_t end = std::size_t{kPictureWidth} * kCellHeight * (last + 1);
+  for (std::size_t i = begin; i < end; ++i) {
+    rgba_[i * 4] = static_cast<std::uint8_t>(pixels_[i] >> 16);
+    rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixels_[i] >> 8);
+    rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixels_[i]);
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  brimmel_page_put_picture(rgba_.data(), first * kCellHeight, (last + 1 - first) * kCellHeight);
+  ++picturesDrawn_;
+}
 
 void BrowserDisplay::show(const ScreenImage& image) {
   if (image == latest_ && drawnAny_) return;
   latest_ = image;
   fresh_ = true;
-  brimmel_page_frame_after(0);
+  const auto now = FramePacing::Clock::now();
+  pacing_.changed(now);
+  askForFrame(now);
 }
 
 void BrowserDisplay::showEnded() {
   if (latest_.cursorShape == CursorShape::hidden) latest_.cursorShape = CursorShape::underline;
-  ended_ = true;
   fresh_ = true;
-  brimmel_page_frame_after(0);
+  const auto now = FramePacing::Clock::now();
+  pacing_.redrawNow(now);
+  askForFrame(now);
+}
+
+void BrowserDisplay::askForFrame(FramePacing::Clock::time_point now) {
+  const std::optional<FramePacing::Clock::time_point> due = pacing_.due();
+  if (!due) return;
+  brimmel_page_frame_after(std::chrono::duration<double, std::milli>(*due - now).count());
 }
 
 void BrowserDisplay::drawFrame() {
+  // A picture still settling waits for its time.
+  const auto now = FramePacing::Clock::now();
+  if (const std::optional<FramePacing::Clock::time_point> due = pacing_.due(); due && now < *due) {
+    askForFrame(now);
+    return;
+  }
+  pacing_.drawn();
   const double nowMs = emscripten_get_now();
   if (!drawnAny_) firstShownMs_ = nowMs;
-  const bool blinking = !ended_ && blinkMatters(latest_);
+  const bool blinking = blinkMatters(latest_);
   const BlinkPhases phases =
       blinking ? blinkPhasesAt(sinceMs(firstShownMs_, nowMs)) : BlinkPhases{};
   if (!drawnAny_ || fresh_ || phases != shownPhases_) {
-    composePicture(latest_, embeddedGlyphFont(), phases, pixels_);
-    toRgba(pixels_, rgba_);
-    brimmel_page_put_picture(rgba_.data());
-    ++picturesDrawn_;
+    ChangedRows changed;
+    if (drawnAny_) {
+      changed =
+          composeChangedCells(shown_, shownPhases_, latest_, phases, embeddedGlyphFont(), pixels_);
+    } else {
+      composePicture(latest_, embeddedGlyphFont(), phases, pixels_);
+      changed.set();
+    }
+    putRows(changed);
+    shown_ = latest_;
     shownPhases_ = phases;
     drawnAny_ = true;
     fresh_ = false;

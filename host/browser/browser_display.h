@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "host/display.h"
+#include "host/pc/frame_pacing.h"
 #include "host/pc/text_mode_picture.h"
 
 namespace brimmel {
 
 // The screen in the page's 720 by 400 canvas, composed as the PC's text mode
-// showed it. Draws only when something changed (a new picture, a blink or
-// cursor phase), at the page's next animation frame; while nothing changes
-// no frame is asked for at all.
+// showed it, only the cells that changed and only their rows put into the
+// canvas. Draws only when something changed (a new picture, a blink or
+// cursor phase), at the page's next animation frame once the picture has
+// settled (FramePacing: the game's clear and redraw in two steps never show
+// apart); while nothing changes no frame is asked for at all.
 class BrowserDisplay final : public Display {
  public:
   // A blank screen with the cursor at the top left.
@@ -22,18 +25,23 @@ class BrowserDisplay final : public Display {
   void drawFrame();
 
   // The program has ended: the last picture stays, with the cursor shown
-  // again in the PC's own shape, lit for good: nothing blinks any more, so
-  // no frame is ever asked for again.
+  // again in the PC's own shape.
   void showEnded();
 
-  // The pictures composed so far, for the page's diagnostics.
+  // The pictures put into the canvas so far, for the page's diagnostics.
   int picturesDrawn() const { return picturesDrawn_; }
 
  private:
+  // Asks the page for a frame when the pacing says the picture is due.
+  void askForFrame(FramePacing::Clock::time_point now);
+  // Puts the text rows `changed` into the canvas, from the first to the last.
+  void putRows(const ChangedRows& changed);
+
   ScreenImage latest_;
   bool fresh_ = false;  // latest_ has not been drawn yet
+  FramePacing pacing_;
   bool drawnAny_ = false;
-  bool ended_ = false;
+  ScreenImage shown_;        // what the canvas shows
   double firstShownMs_ = 0;  // the blink phases count from here
   BlinkPhases shownPhases_;
   int picturesDrawn_ = 0;

@@ -26,7 +26,9 @@
   Module.noInitialRun = true;
 
   Module.brimmelPage = {
-    putPicture: function (image) { context.putImageData(image, 0, 0); },
+    putPicture: function (image, firstRow, rows) {
+      context.putImageData(image, 0, 0, 0, firstRow, WIDTH, rows);
+    },
     audioWake: function () {
       if (!audio || !audio.node || !audio.node.port) return;
       audio.generation += 1;
@@ -44,7 +46,8 @@
     },
     // What the page reports about itself, for its tests and measurements.
     diagnostics: function () {
-      var report = JSON.parse(UTF8ToString(_brimmel_diagnostics()));
+      var report = ready ? JSON.parse(UTF8ToString(_brimmel_diagnostics())) : {};
+      report.ready = ready;
       report.started = started;
       report.ended = ended;
       report.audioState = audio ? audio.context.state : 'closed';
@@ -53,7 +56,9 @@
       return report;
     },
     // The tone changes handed to the audio, from the `from`-th on.
-    toneLog: function (from) { return JSON.parse(UTF8ToString(_brimmel_tone_log(from || 0))); },
+    toneLog: function (from) {
+      return ready ? JSON.parse(UTF8ToString(_brimmel_tone_log(from || 0))) : [];
+    },
   };
 
   Module.onRuntimeInitialized = function () {

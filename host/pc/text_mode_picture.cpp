@@ -106,14 +106,16 @@ ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePha
     const auto cellsOf = [row](const ScreenImage& i) {
       return std::span(i.cells).subspan(std::size_t{kScreenColumns} * (row - 1), kScreenColumns);
     };
-    const bool sameCells = std::ranges::equal(cellsOf(before), cellsOf(image));
+    // The iterator forms, not the ranges ones, which emscripten's library lacks.
+    const auto beforeCells = cellsOf(before);
+    const auto cells = cellsOf(image);
+    const bool sameCells = std::equal(beforeCells.begin(), beforeCells.end(), cells.begin());
     const bool cursorHere =
         (before.cursorRow == row && before.cursorShape != CursorShape::hidden) ||
         (image.cursorRow == row && image.cursorShape != CursorShape::hidden);
     const bool blinkHere =
-        blinkFlipped && std::ranges::any_of(cellsOf(image), [](const Cell& cell) {
-          return blinks(cell.attribute);
-        });
+        blinkFlipped && std::any_of(cells.begin(), cells.end(),
+                                    [](const Cell& cell) { return blinks(cell.attribute); });
     if (sameCells && !cursorHere && !blinkHere) continue;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const CellLook look = lookOf(image, phases, row, column);
