@@ -8,7 +8,6 @@ var BrimmelPageLibrary = {
     keyTimer: null,
     frameTimer: null,
     frameDueMs: Infinity, // when the asked-for frame's timer fires
-    frameAsked: false, // an animation frame is asked for
   },
 
   brimmel_page_wait__deps: ['$BrimmelTimers', 'brimmel_page_wake'],
@@ -62,21 +61,11 @@ var BrimmelPageLibrary = {
 
   brimmel_page_frame_after__deps: ['$BrimmelTimers'],
   brimmel_page_frame_after: function (delayMs) {
+    // A timer, not an animation frame: the canvas shows what was put into it
+    // at the browser's next frame either way, and a frame asked for costs a
+    // whole frame's work.
     var timers = BrimmelTimers;
-    var draw = function () {
-      timers.frameAsked = false;
-      _brimmel_draw_frame();
-    };
-    if (timers.frameAsked) return;
-    if (delayMs <= 0) {
-      if (timers.frameTimer !== null) clearTimeout(timers.frameTimer);
-      timers.frameTimer = null;
-      timers.frameDueMs = Infinity;
-      timers.frameAsked = true;
-      requestAnimationFrame(draw);
-      return;
-    }
-    var dueMs = performance.now() + delayMs;
+    var dueMs = performance.now() + Math.max(0, delayMs);
     if (timers.frameTimer !== null) {
       if (timers.frameDueMs <= dueMs) return;
       clearTimeout(timers.frameTimer);
@@ -85,10 +74,8 @@ var BrimmelPageLibrary = {
     timers.frameTimer = setTimeout(function () {
       timers.frameTimer = null;
       timers.frameDueMs = Infinity;
-      if (timers.frameAsked) return;
-      timers.frameAsked = true;
-      requestAnimationFrame(draw);
-    }, delayMs);
+      _brimmel_draw_frame();
+    }, Math.max(0, delayMs));
   },
 
   brimmel_page_put_picture: function (rgba, firstRow, rows) {

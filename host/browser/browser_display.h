@@ -12,8 +12,7 @@ namespace brimmel {
 // The screen in the page's 720 by 400 canvas, composed as the PC's text mode
 // showed it, only the cells that changed and only their rows put into the
 // canvas. Draws only when something changed (a new picture, a blink or
-// cursor phase), at the page's next animation frame once the picture has
-// settled (FramePacing: the game's clear and redraw in two steps never show
+// cursor phase), once the picture has settled (FramePacing: the game's clear and redraw in two steps never show
 // apart); while nothing changes no frame is asked for at all.
 class BrowserDisplay final : public Display {
  public:
@@ -21,7 +20,7 @@ class BrowserDisplay final : public Display {
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
 
-  // The page's animation frame, asked for by show or a blink phase.
+  // The page's frame timer, asked for by show or a blink phase.
   void drawFrame();
 
   // The program has ended: the last picture stays, with the cursor shown

@@ -20,8 +20,8 @@ void brimmel_page_step_at(double atMs);
 // stops calling. A new delay replaces the one before.
 void brimmel_page_key_timer_after(double delayMs);
 
-// Calls brimmel_draw_frame at the next animation frame once `delayMs` have
-// passed; an earlier request replaces a later one.
+// Calls brimmel_draw_frame once `delayMs` have passed; an earlier request
+// replaces a later one.
 void brimmel_page_frame_after(double delayMs);
 // Shows the pixel rows `firstRow` to `firstRow` + `rows` of 720 by 400
 // pixels, RGBA bytes, in the picture's canvas.
