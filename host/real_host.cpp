@@ -11,7 +11,7 @@ namespace brimmel {
 
 RealHost::RealHost(const LaunchOptions& options) {
   if (chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess()) == FrontEnd::window) {
-    window_.emplace(options, [this] { closedDuringGame(); });
+    window_.emplace(options, standstill_, [this] { closedDuringGame(); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.
@@ -20,6 +20,8 @@ RealHost::RealHost(const LaunchOptions& options) {
   }
   clock_.emplace();
   sound_.emplace(*clock_, options.mute, options.volume);
+  standstill_.stops(*sound_);
+  standstill_.stops(*clock_);
 }
 
 Display& RealHost::display() {
@@ -32,17 +34,19 @@ Platform RealHost::platform() {
 }
 
 void RealHost::connect(KeySink& sink) {
+  standstill_.connect(sink);
   if (window_) {
-    window_->start(sink);
+    window_->start(standstill_);
   } else {
-    terminal_->start(sink, *clock_);
+    terminal_->start(standstill_, standstill_);
   }
 }
 
 void RealHost::end(int status) {
   ending_.lock();  // never unlocked: the process ends here
-  // The keys go first (they wake the game through the clock), then the
-  // sound (its device thread reads the clock), then the clock.
+  // The keys go first (they wake the game through the clock), and with them
+  // every call of the standstill; then the sound (its device thread reads
+  // the clock), then the clock.
   if (window_) {
     window_->stopKeys();
   } else {

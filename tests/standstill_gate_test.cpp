@@ -84,7 +84,9 @@ TEST_P(StandstillGateCases, StopsTimeAndHoldsBackKeys) {
   LoggedTime sound("sound", log);
   LoggedTime clock("clock", log);
   LoggedKeys console(log);
-  StandstillGate gate({&sound, &clock});
+  StandstillGate gate;
+  gate.stops(sound);
+  gate.stops(clock);
   gate.connect(console);
   Standstill& standstill = gate;
   KeySink& keys = gate;
@@ -156,10 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
                  join({kStop, kGoOn, {"key b"}})}),
     [](const auto& info) { return info.param.name; });
 
+TEST(StandstillGate, StopsWhatIsAddedWhileTimeStandsStillAtOnce) {
+  Log log;
+  LoggedTime clock("clock", log);
+  StandstillGate gate;
+  gate.hold(StillReason::hidden);
+  gate.stops(clock);
+  gate.release(StillReason::hidden);
+  EXPECT_EQ(log, (Log{"clock stops", "clock goes on"}));
+}
+
 TEST(StandstillGate, DropsKeysUntilConnected) {
   Log log;
   LoggedKeys console(log);
-  StandstillGate gate({});
+  StandstillGate gate;
   gate.keyPressed(characterKey('a'));
   gate.connect(console);
   gate.keyPressed(characterKey('b'));

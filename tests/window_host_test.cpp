@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "host/pc/vga_palette.h"
+#include "host/standstill/standstill_gate.h"
 #include "tests/story_helpers.h"
 
 namespace brimmel::testing {
@@ -40,7 +41,8 @@ class WindowHostOnDummyVideo : public ::testing::Test {
     LaunchOptions options;
     options.frontEnd = FrontEnd::window;
     options.scaling = scaling;
-    WindowHost host(options, nullptr);
+    StandstillGate standstill;
+    WindowHost host(options, standstill, nullptr);
     host.show(image);
     return host.readBack(width_, height_);
   }

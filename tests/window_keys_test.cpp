@@ -95,7 +95,8 @@ TEST(WindowKeyTranslation, GivesEachKeyAsThePcKeyboardDoes) {
       {"keypad point, NumLock off", key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), scan(83)},
       {"keypad minus", key(SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NONE, "-"), character('-')},
       // Ctrl-Break, and the window's own keys.
-      {"Pause", key(SDL_SCANCODE_PAUSE, SDLK_PAUSE), only(Kind::breakKey)},
+      {"Pause", key(SDL_SCANCODE_PAUSE, SDLK_PAUSE), only(Kind::pause)},
+      {"ShiftPause", key(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LSHIFT), only(Kind::pause)},
       {"Ctrl+Pause", key(SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL), only(Kind::breakKey)},
       {"F11", key(SDL_SCANCODE_F11, SDLK_F11), only(Kind::toggleFullscreen)},
       {"Alt+Enter", key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), only(Kind::toggleFullscreen)},

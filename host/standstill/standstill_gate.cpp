@@ -9,6 +9,12 @@ constexpr std::uint8_t bitOf(StillReason reason) {
 
 }  // namespace
 
+void StandstillGate::stops(Suspendable& time) {
+  std::lock_guard lock(mutex_);
+  stopped_.push_back(&time);
+  if (reasons_ != 0) time.suspend();
+}
+
 void StandstillGate::connect(KeySink& console) {
   std::lock_guard lock(mutex_);
   console_ = &console;

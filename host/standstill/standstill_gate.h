@@ -20,11 +20,15 @@ namespace brimmel {
 // of the console, and nothing calls back into the gate.
 class StandstillGate final : public Standstill, public KeySink {
  public:
-  // `stopped` stand still in this order and go on in the reverse one: the
-  // sound first, so that it never runs ahead of a clock that has stopped.
-  explicit StandstillGate(std::vector<Suspendable*> stopped) : stopped_(std::move(stopped)) {}
+  StandstillGate() = default;
   StandstillGate(const StandstillGate&) = delete;
   StandstillGate& operator=(const StandstillGate&) = delete;
+
+  // From now on `time` stands still with time, at once if a reason holds
+  // now. What is added stands still in the order added and goes on in the
+  // reverse one: the sound before the clock, so that the sound never runs
+  // on past a clock that has stopped.
+  void stops(Suspendable& time);
 
   // Where the keys go that time lets through; until then none goes anywhere.
   void connect(KeySink& console);
@@ -44,8 +48,8 @@ class StandstillGate final : public Standstill, public KeySink {
   // A key went down: whether it goes on to the console. Ends a pause.
   bool takeKeyLocked();
 
-  const std::vector<Suspendable*> stopped_;
-  std::mutex mutex_;          // guards the two below
+  std::mutex mutex_;  // guards the three below
+  std::vector<Suspendable*> stopped_;
   std::uint8_t reasons_ = 0;  // a bit for each StillReason that holds
   KeySink* console_ = nullptr;
 };

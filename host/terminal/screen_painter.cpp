@@ -21,10 +21,6 @@ constexpr int kVeryVisible = 2;
 constexpr int kSteadyBlock = 2;
 constexpr int kSteadyUnderline = 4;
 
-bool terminalTooSmall() {
-  return LINES < kNeededRows || COLS < kScreenColumns;
-}
-
 // Rows past the terminal's last are out of view.
 int rowsInView() {
   return std::min(LINES, kScreenRows);
@@ -44,6 +40,10 @@ ScreenPainter::ScreenPainter(TerminalSession& session)
   if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) {
     shapeSequence_ = sequence;
   }
+}
+
+bool ScreenPainter::terminalTooSmall() {
+  return LINES < kNeededRows || COLS < kScreenColumns;
 }
 
 void ScreenPainter::paint(const ScreenImage& image) {

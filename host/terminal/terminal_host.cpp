@@ -144,9 +144,9 @@ void TerminalHost::wake() {
   [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
 }
 
-void TerminalHost::start(KeySink& sink, Suspendable& time) {
+void TerminalHost::start(KeySink& sink, Standstill& standstill) {
   sink_ = &sink;
-  time_ = &time;
+  standstill_ = &standstill;
   thread_ = std::thread([this] { run(); });
 }
 
@@ -174,6 +174,7 @@ void TerminalHost::leaveWithLastPicture() {
 
 void TerminalHost::run() {
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+  sizeKnown();
   redrawAll();  // the first frame draws everything
   const std::string early = session_.takeEarlyInput();
   deliver(
@@ -271,6 +272,9 @@ void TerminalHost::deliver(const TerminalKey& key) {
     case TerminalKey::Kind::breakKey:
       sink_->breakPressed();
       return;
+    case TerminalKey::Kind::pause:
+      standstill_->pausePressed();
+      return;
     case TerminalKey::Kind::none:
       // A key this keyboard has no code for still went down.
       sink_->keyDownOnly();
@@ -280,7 +284,7 @@ void TerminalHost::deliver(const TerminalKey& key) {
 
 void TerminalHost::suspend() {
   if (!someoneCanContinue()) return;  // the game goes on, as if never asked
-  time_->suspend();
+  standstill_->hold(StillReason::suspended);
   session_.tearDown();
   // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
   // from here once it is continued.
@@ -298,8 +302,17 @@ void TerminalHost::carryOn() {
   // Continued alone on a terminal that has gone: a hang-up all the same.
   // Never std::exit here: the other threads still run.
   if (!session_.setUp()) endBySignal(SIGHUP);
+  sizeKnown();  // it may have changed meanwhile
   redrawAll();
-  time_->resume();
+  standstill_->release(StillReason::suspended);
+}
+
+void TerminalHost::sizeKnown() {
+  if (ScreenPainter::terminalTooSmall()) {
+    standstill_->hold(StillReason::tooSmall);
+  } else {
+    standstill_->release(StillReason::tooSmall);
+  }
 }
 
 void TerminalHost::handleSignals() {
@@ -311,6 +324,7 @@ void TerminalHost::handleSignals() {
     } else if (signal == SIGWINCH) {
       winsize size{};
       if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) resizeterm(size.ws_row, size.ws_col);
+      sizeKnown();
       redrawAll();
     } else if (signal == SIGTSTP) {
       suspend();

@@ -51,8 +51,12 @@ std::string pictureFileName() {
 
 }  // namespace
 
-WindowHost::WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame)
-    : options_(options), closedDuringGame_(std::move(closedDuringGame)), scaling_(options.scaling) {
+WindowHost::WindowHost(const LaunchOptions& options, Standstill& standstill,
+                       std::function<void()> closedDuringGame)
+    : options_(options),
+      closedDuringGame_(std::move(closedDuringGame)),
+      standstill_(&standstill),
+      scaling_(options.scaling) {
   std::promise<std::string> opened;
   std::future<std::string> result = opened.get_future();
   thread_ = std::thread([this, &opened] { run(opened); });
@@ -94,6 +98,7 @@ void WindowHost::start(KeySink& sink) {
 void WindowHost::stopKeys() {
   std::lock_guard lock(sinkMutex_);
   sink_ = nullptr;
+  standstill_ = nullptr;
 }
 
 void WindowHost::waitUntilDismissed() {
@@ -250,8 +255,38 @@ void WindowHost::handle(const std::vector<SDL_Event>& events) {
         break;
     }
   }
+  followVisibility(events);
   for (const WindowKeyDown& down : keyDownsOf(events))
     handleKey(down);
+}
+
+void WindowHost::followVisibility(const std::vector<SDL_Event>& events) {
+  bool unfocused = unfocused_;
+  for (const SDL_Event& event : events) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      unfocused = true;
+    } else if ((event.type == SDL_WINDOWEVENT &&
+                event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
+               event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
+      // A key reaches only the window that has the keyboard, whether or not
+      // anyone said that it got it.
+      unfocused = false;
+    }
+  }
+  const bool hidden =
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  if (hidden == hidden_ && unfocused == unfocused_) return;
+  std::lock_guard lock(sinkMutex_);
+  if (standstill_ == nullptr) return;
+  if (hidden != hidden_) {
+    hidden ? standstill_->hold(StillReason::hidden) : standstill_->release(StillReason::hidden);
+  }
+  if (unfocused != unfocused_) {
+    unfocused ? standstill_->hold(StillReason::unfocused)
+              : standstill_->release(StillReason::unfocused);
+  }
+  hidden_ = hidden;
+  unfocused_ = unfocused;
 }
 
 void WindowHost::handleKey(const WindowKeyDown& down) {
@@ -272,6 +307,7 @@ void WindowHost::handleKey(const WindowKeyDown& down) {
     case WindowKey::Kind::key:
     case WindowKey::Kind::keyDownOnly:
     case WindowKey::Kind::breakKey:
+    case WindowKey::Kind::pause:
       break;
   }
   {
@@ -285,7 +321,9 @@ void WindowHost::handleKey(const WindowKeyDown& down) {
   }
   std::lock_guard lock(sinkMutex_);
   if (sink_ == nullptr) return;
-  if (key.kind == WindowKey::Kind::key) {
+  if (key.kind == WindowKey::Kind::pause) {
+    standstill_->pausePressed();
+  } else if (key.kind == WindowKey::Kind::key) {
     sink_->keyPressed(key.key);
   } else if (key.kind == WindowKey::Kind::breakKey) {
     sink_->breakPressed();

@@ -15,6 +15,7 @@
 #include "host/key_sink.h"
 #include "host/launch_options.h"
 #include "host/pc/text_mode_picture.h"
+#include "host/standstill.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_renderer.h"
 
@@ -29,13 +30,22 @@ namespace brimmel {
 // when something changed (a new picture, a blink or cursor phase, the
 // window), at most once a 70 Hz frame. The game thread only leaves pictures
 // for it and wakes it.
+//
+// Time stands still while the window is minimised or hidden, and while it
+// has lost the keyboard focus. Where no window manager gives the focus (a
+// bare X display, where it follows the pointer) the window may never hear
+// that it has it again: a key that reaches the window shows that it has.
+// The Pause key pauses.
 class WindowHost final : public Display {
  public:
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
-  // status 1. `closedDuringGame` is called on the window thread when the
-  // player closes the window before the program has ended.
-  WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame);
+  // status 1. `standstill` hears from the window thread when the picture
+  // cannot be seen, until stopKeys(). `closedDuringGame` is called on the
+  // window thread when the player closes the window before the program has
+  // ended.
+  WindowHost(const LaunchOptions& options, Standstill& standstill,
+             std::function<void()> closedDuringGame);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -46,7 +56,8 @@ class WindowHost final : public Display {
 
   // From now on keys go to `sink`.
   void start(KeySink& sink);
-  // No key reaches the sink once this has returned.
+  // No key reaches the sink, and nothing the standstill, once this has
+  // returned.
   void stopKeys();
 
   // The program has ended: the last picture stays, with the cursor shown
@@ -67,6 +78,9 @@ class WindowHost final : public Display {
   void close();
   int waitTimeoutMs(SteadyTime now);
   void handle(const std::vector<SDL_Event>& events);
+  // Tells the standstill whether the window can be seen and has the keys,
+  // after `events`.
+  void followVisibility(const std::vector<SDL_Event>& events);
   void handleKey(const WindowKeyDown& down);
   void closedByPlayer();
   void draw(SteadyTime now, bool evenBeforeTheFrame);
@@ -82,8 +96,9 @@ class WindowHost final : public Display {
   std::uint32_t wakeEvent_ = 0;  // set before the constructor returns
   std::thread thread_;
 
-  std::mutex sinkMutex_;  // held while a key is delivered
+  std::mutex sinkMutex_;  // held while a key is delivered or the standstill told
   KeySink* sink_ = nullptr;
+  Standstill* standstill_;
 
   mutable std::mutex mutex_;  // guards the members up to changed_
   ScreenImage latest_;
@@ -108,6 +123,8 @@ class WindowHost final : public Display {
   bool drawnAny_ = false;
   bool windowChanged_ = true;
   bool titleEnded_ = false;
+  bool hidden_ = false;     // minimised or hidden, as last told
+  bool unfocused_ = false;  // without the keyboard, as last told
   ScreenImage shown_;
   BlinkPhases shownPhases_;
   std::vector<std::uint32_t> pixels_;

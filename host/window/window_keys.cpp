@@ -247,7 +247,7 @@ WindowKey translateWindowKey(const WindowKeyDown& down) {
     case SDL_SCANCODE_F12:
       return windowsOwn(WindowKey::Kind::savePicture);
     case SDL_SCANCODE_PAUSE:
-      return WindowKey{WindowKey::Kind::breakKey, {}};
+      return ctrl ? WindowKey{WindowKey::Kind::breakKey, {}} : windowsOwn(WindowKey::Kind::pause);
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
       if (alt) return windowsOwn(WindowKey::Kind::toggleFullscreen);

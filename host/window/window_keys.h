@@ -36,6 +36,7 @@ struct WindowKey {
     key,               // a key for the pending-key queue
     keyDownOnly,       // a key going down that adds nothing to the queue
     breakKey,          // Ctrl-Break
+    pause,             // Pause without Ctrl: time stands still until a key
     toggleFullscreen,  // F11, Alt+Enter
     cycleScaling,      // Shift+F11
     savePicture,       // F12
