@@ -6,6 +6,9 @@
 #   cave_row     prints the cave's row 20 as text
 #   press KEY... sends the keys to the game, in order
 #   give_up MSG  reports that the cave never came to that point, and stops
+# The game takes queued keys one a pass, so a picture may show the cave from
+# before the last keys sent: each wait looks for a cave that only the keys
+# could have made.
 # Columns count from 1; the row's ☻ (the hero) is the one character that is
 # not ASCII left of column 80, and is counted as one.
 
@@ -56,13 +59,16 @@ bat_on_the_left() {
       return 0
     fi
     # On the right: it stays for good once at 60. The hero steps up beside
-    # it, kills it and goes back to his own place.
+    # it, kills it and at once goes back to his own place, before the next
+    # bat can come in from the right at 60 and take a step onto him.
     cave_until 60 '[[ $bat == 60 ]]' || give_up "the bat on the right never settled at column 60"
     press_times $((59 - hero)) 6
-    press 9
-    cave_until 10 '[[ $hero == 59 && $bat != 60 ]]' || give_up "the bat at column 60 was not killed"
-    press_times 49 4
-    cave_until 10 '[[ $hero == 10 ]]' || give_up "the hero did not step back to column 10"
+    local back=(9)
+    for _ in $(seq 49); do back+=(4); done
+    press "${back[@]}"
+    # (A picture from before the keys were taken shows the bat at 60 still.)
+    cave_until 20 '[[ $hero == 10 && $bat != 60 ]]' ||
+      give_up "the hero did not kill the bat at 60 and step back"
   done
   give_up "six bats in a row came from the right"
 }

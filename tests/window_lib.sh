@@ -19,6 +19,23 @@ take_picture() {
   fail "F12 saved no picture"
 }
 
+# Waits, for as long as a sanitizer build on a busy machine could need, until
+# the window answers F12 at all, pressing it anew each second: the window
+# may not have the keyboard yet when it first appears.
+wait_for_first_picture() {
+  local deadline=$((SECONDS + 40)) picture
+  rm -f "$work"/brimmel-*.png
+  while ((SECONDS < deadline)); do
+    xdotool key F12
+    for _ in $(seq 20); do
+      picture=$(ls "$work"/brimmel-*.png 2>/dev/null | head -n1)
+      [[ -n $picture ]] && return 0
+      sleep 0.05
+    done
+  done
+  fail "the window never saved a picture"
+}
+
 # expect_screen TEXT [SECONDS]: waits until the picture holds TEXT; the
 # default is long enough for a logo cycle in a sanitizer build on a busy
 # machine, and a passing wait ends at once.
