@@ -59,16 +59,14 @@ bat_on_the_left() {
       return 0
     fi
     # On the right: it stays for good once at 60. The hero steps up beside
-    # it, kills it and at once goes back to his own place, before the next
-    # bat can come in from the right at 60 and take a step onto him.
+    # it, kills it and at once steps well away, before the next bat can come
+    # in at 60 and fly onto him; then he goes back to his own place.
     cave_until 60 '[[ $bat == 60 ]]' || give_up "the bat on the right never settled at column 60"
     press_times $((59 - hero)) 6
-    local back=(9)
-    for _ in $(seq 49); do back+=(4); done
-    press "${back[@]}"
-    # (A picture from before the keys were taken shows the bat at 60 still.)
-    cave_until 20 '[[ $hero == 10 && $bat != 60 ]]' ||
-      give_up "the hero did not kill the bat at 60 and step back"
+    press 9 4 4 4 4 4 4 4 4 4 4 4 4
+    cave_until 20 '[[ $hero == 47 ]]' || give_up "the hero did not swing at the bat at 60 and step away"
+    press_times 37 4
+    cave_until 20 '[[ $hero == 10 ]]' || give_up "the hero did not step back to column 10"
   done
   give_up "six bats in a row came from the right"
 }

@@ -49,6 +49,14 @@ std::string pictureFileName() {
   return name;
 }
 
+void holdWhile(Standstill& standstill, StillReason reason, bool holds) {
+  if (holds) {
+    standstill.hold(reason);
+  } else {
+    standstill.release(reason);
+  }
+}
+
 }  // namespace
 
 WindowHost::WindowHost(const LaunchOptions& options, Standstill& standstill,
@@ -278,13 +286,8 @@ void WindowHost::followVisibility(const std::vector<SDL_Event>& events) {
   if (hidden == hidden_ && unfocused == unfocused_) return;
   std::lock_guard lock(sinkMutex_);
   if (standstill_ == nullptr) return;
-  if (hidden != hidden_) {
-    hidden ? standstill_->hold(StillReason::hidden) : standstill_->release(StillReason::hidden);
-  }
-  if (unfocused != unfocused_) {
-    unfocused ? standstill_->hold(StillReason::unfocused)
-              : standstill_->release(StillReason::unfocused);
-  }
+  if (hidden != hidden_) holdWhile(*standstill_, StillReason::hidden, hidden);
+  if (unfocused != unfocused_) holdWhile(*standstill_, StillReason::unfocused, unfocused);
   hidden_ = hidden;
   unfocused_ = unfocused;
 }
