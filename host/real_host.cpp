@@ -19,7 +19,7 @@ RealHost::RealHost(const LaunchOptions& options) {
   }
   if (*frontEnd == FrontEnd::window) {
     window_.emplace(
-        options, [this] { closedDuringGame(); }, [this] { displayLost(); });
+        options, standstill_, [this] { closedDuringGame(); }, [this] { displayLost(); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.
@@ -28,6 +28,8 @@ RealHost::RealHost(const LaunchOptions& options) {
   }
   clock_.emplace();
   sound_.emplace(*clock_, options.mute, options.volume);
+  standstill_.stops(*sound_);
+  standstill_.stops(*clock_);
 }
 
 Display& RealHost::display() {
@@ -40,17 +42,19 @@ Platform RealHost::platform() {
 }
 
 void RealHost::connect(KeySink& sink) {
+  standstill_.connect(sink);
   if (window_) {
-    window_->start(sink);
+    window_->start(standstill_);
   } else {
-    terminal_->start(sink, *clock_);
+    terminal_->start(standstill_, standstill_);
   }
 }
 
 void RealHost::end(int status) {
   ending_.lock();  // never unlocked: the process ends here
-  // The keys go first (they wake the game through the clock), then the
-  // sound (its device thread reads the clock), then the clock.
+  // The keys go first (they wake the game through the clock), and with them
+  // every call of the standstill; then the sound (its device thread reads
+  // the clock), then the clock.
   if (window_) {
     window_->stopKeys();
   } else {

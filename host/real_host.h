@@ -8,14 +8,17 @@
 #include "host/launch_options.h"
 #include "host/platform.h"
 #include "host/sound/sdl_sound.h"
+#include "host/standstill/standstill_gate.h"
 #include "host/terminal/terminal_host.h"
 #include "host/window/window_host.h"
 
 namespace brimmel {
 
 // The machine the game really runs on: the terminal or a window, the sound
-// device, the real period clock and the local time, and the way out that
-// shuts them down in an order where none is used after it is gone.
+// device, the real period clock and the local time, the one standstill that
+// stops the clock and the sound while the picture cannot be seen, and the
+// way out that shuts them down in an order where none is used after it is
+// gone.
 class RealHost final : public Process {
  public:
   // Sets up the front end that `options` and the surroundings choose first,
@@ -28,8 +31,8 @@ class RealHost final : public Process {
   RealHost& operator=(const RealHost&) = delete;
 
   Platform platform();
-  // Keys start arriving at `sink`; in the terminal the clock stands still
-  // while the program is suspended.
+  // Keys start arriving at `sink`, through the standstill, which keeps
+  // them back while time stands still.
   void connect(KeySink& sink);
 
   [[noreturn]] void end(int status) override;
@@ -44,6 +47,8 @@ class RealHost final : public Process {
 
   // Held by whichever thread ends the program, until the process is gone.
   std::mutex ending_;
+  // Made first: the window tells it from the start whether it can be seen.
+  StandstillGate standstill_;
   std::optional<TerminalHost> terminal_;
   std::optional<WindowHost> window_;
   SystemLocalTime localTime_;

@@ -34,6 +34,11 @@ std::string helpText() {
          "In the terminal the keypad's digits play as the digits do. Ctrl-Z suspends\n"
          "the program and fg goes on where it stopped.\n"
          "\n"
+         "Pause makes time stand still until the next key, which is used up (in the\n"
+         "window, and in a terminal with the kitty keyboard protocol); Ctrl+Pause is\n"
+         "Break. Time stands still too while the picture cannot be seen: a minimised\n"
+         "or unfocused window, a terminal too small for it, a suspended program.\n"
+         "\n"
          "Ctrl-C twice within a second ends the program from anywhere (status 130).\n";
 }
 

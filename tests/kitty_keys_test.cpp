@@ -18,6 +18,7 @@ constexpr TerminalKey scan(ScanCode scanCode) {
 }
 constexpr TerminalKey keyDownOnly{};
 constexpr TerminalKey breakKey{TerminalKey::Kind::breakKey, {}};
+constexpr TerminalKey pauseKey{TerminalKey::Kind::pause, {}};
 
 using Clock = KittyKeyDecoder::Clock;
 
@@ -112,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KittyCase{"CtrlBackslash", "\x1b[92;5u", {character(28)}},
                       KittyCase{"CtrlSpaceHasNoCode", "\x1b[32;5u", {keyDownOnly}},
                       KittyCase{"CtrlPauseIsBreak", "\x1b[57362;5u", {breakKey}},
-                      KittyCase{"PauseAlone", "\x1b[57362u", {keyDownOnly}},
+                      KittyCase{"PauseAlone", "\x1b[57362u", {pauseKey}},
+                      KittyCase{"ShiftPauseStillPauses", "\x1b[57362;2u", {pauseKey}},
+                      KittyCase{"PauseReleased", "\x1b[57362;1:3u", {}},
                       KittyCase{"AltLetter", "\x1b[120;3u", {scan(ScanCode::altX)}},
                       KittyCase{"AltDigit", "\x1b[49;3u", {scan(ScanCode::alt1)}},
                       KittyCase{"F13HasNoPcCode", "\x1b[57376u", {keyDownOnly}}),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 
 using testing::findSounds;
 using testing::frequencyBetween;
+using testing::largestStep;
 using testing::Sound;
 
 constexpr Nanos kMs = 1'000'000;
@@ -38,12 +40,26 @@ class FakeDevice {
   const std::vector<std::int16_t>& samples() const { return samples_; }
 
   // The clock's time when the device asks for its next buffer, `jitter` off
-  // its steady pace.
+  // its steady pace. The device's samples while the clock stood still do
+  // not count.
   Nanos clockTime(Nanos jitter = 0) const {
+    const std::size_t stillFor = stillSamples_ + (stillSince_ ? samples_.size() - *stillSince_ : 0);
     return kStart +
-           static_cast<Nanos>(static_cast<double>(samples_.size()) * 1e9 /
+           static_cast<Nanos>(static_cast<double>(samples_.size() - stillFor) * 1e9 /
                               (ToneRenderer::kSampleRate * rate_)) +
            jitter;
+  }
+
+  // The clock and the sound stand still together, as time does for a
+  // standstill, while the device goes on asking for samples.
+  void standStill() {
+    renderer_->suspend();
+    stillSince_ = samples_.size();
+  }
+  void goOn() {
+    stillSamples_ += samples_.size() - *stillSince_;
+    stillSince_.reset();
+    renderer_->resume();
   }
 
   void render(std::size_t count, Nanos jitter = 0) {
@@ -71,6 +87,8 @@ class FakeDevice {
 
  private:
   double rate_;
+  std::size_t stillSamples_ = 0;           // the device's samples while the clock stood still
+  std::optional<std::size_t> stillSince_;  // where the clock stands still now
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<std::int16_t> samples_;
 };
@@ -157,6 +175,45 @@ TEST(ToneRenderer, ALongerLatencyGivesALateChangeItsOwnSample) {
     EXPECT_EQ(late, latency < kPosted) << latency;
     EXPECT_EQ(device.renderer().arrivals().changes, 1u);
   }
+}
+
+TEST(ToneRenderer, FallsSilentWhileSuspendedAndGoesOnWithTheTuneAfterwards) {
+  // 440 Hz for 100 ms, then 880 Hz for 100 ms; suspended 50 ms into the
+  // first note for a second of the device's time.
+  const std::vector<ToneChange> tune = {{.at = kStart, .frequency = 440},
+                                        {.at = kStart + 100 * kMs, .frequency = 880},
+                                        {.at = kStart + 200 * kMs, .frequency = 0}};
+  FakeDevice device;
+  for (const ToneChange& change : tune)
+    device.renderer().post(change);
+  while (device.clockTime() < kStart + 50 * kMs)
+    device.render(480);
+  const auto suspended = static_cast<std::int64_t>(device.samples().size());
+  device.standStill();
+  for (int buffer = 0; buffer < 100; ++buffer)
+    device.render(480);
+  const auto resumed = static_cast<std::int64_t>(device.samples().size());
+  device.goOn();
+  while (device.clockTime() < kStart + 300 * kMs)
+    device.render(480);
+  const auto& samples = device.samples();
+
+  const std::vector<Sound> sounds = findSounds(samples);
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_NEAR(sounds[0].begin, idealSample(kStart), 1);
+  // Faded out over the ramp, not cut off, and silent from then on.
+  EXPECT_NEAR(sounds[0].end, suspended + kRamp, 2);
+  EXPECT_EQ(largestStep(samples, suspended + kRamp, resumed), 0);
+  EXPECT_EQ(samples[static_cast<std::size_t>(suspended + kRamp)], 0);
+  EXPECT_NEAR(frequencyBetween(samples, sounds[0].begin, suspended), 440, 1);
+
+  // The first note goes on for what was left of it, and the second comes at
+  // its own spacing after it and lasts its whole length.
+  const std::int64_t jump = resumed + idealSample(tune[1].at) - suspended;
+  EXPECT_NEAR(sounds[1].begin, resumed, 1);
+  EXPECT_NEAR(sounds[1].end, jump + idealSample(tune[2].at) - idealSample(tune[1].at) + kRamp, 2);
+  EXPECT_NEAR(frequencyBetween(samples, resumed + kRamp, jump), 440, 1);
+  EXPECT_NEAR(frequencyBetween(samples, jump, sounds[1].end - kRamp), 880, 1);
 }
 
 // How long after the device asked, in ms, a tone begins that the player

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/pc/vga_palette.h"
+#include "host/standstill/standstill_gate.h"
 #include "tests/story_helpers.h"
 
 namespace brimmel::testing {
@@ -52,7 +53,8 @@ class WindowHostOnDummyVideo : public ::testing::TestWithParam<Painter> {
     LaunchOptions options;
     options.frontEnd = FrontEnd::window;
     options.scaling = scaling;
-    WindowHost host(options, nullptr);
+    StandstillGate standstill;
+    WindowHost host(options, standstill, nullptr);
     host.show(image);
     return host.readBack(width_, height_);
   }
@@ -218,7 +220,8 @@ TEST_F(WindowFramesOnDummyVideo, NeverShowsThePictureBetweenAClearAndWhatIsDrawn
   LaunchOptions options;
   options.frontEnd = FrontEnd::window;
   options.scaling = Scaling::integer;  // frames of 720 by 400
-  WindowHost host(options, nullptr);
+  StandstillGate standstill;
+  WindowHost host(options, standstill, nullptr);
   host.show(heroAt(1));
   int width = 0;
   int height = 0;

@@ -27,10 +27,6 @@ void sleepUntilMonotonic(std::int64_t nanos) {
 // the clock starts counting afresh instead of replaying the steps it missed.
 constexpr Nanos kCatchUpLimit = 100'000'000;
 
-// While the timeline stands still, a wait with a deadline looks again this
-// often: the deadline's real time is known only once the timeline goes on.
-constexpr auto kSuspendedRecheck = std::chrono::milliseconds(10);
-
 // The game thread's deadlines are the cave's bursts, 5 ms apart, and a pause
 // before the last key; neither needs meeting to the millisecond while
 // nothing happens. Waking this much after a deadline, the game thread finds
@@ -44,7 +40,7 @@ constexpr std::int64_t kExactAfterNotify = 200'000'000;
 
 }  // namespace
 
-RealClock::RealClock() : origin_(monotonicNanos()), thread_([this] { run(); }) {}
+RealClock::RealClock() : timeline_(monotonicNanos()), thread_([this] { run(); }) {}
 
 RealClock::~RealClock() {
   {
@@ -62,41 +58,43 @@ void RealClock::attach(PeriodStepper& stepper) {
 
 Nanos RealClock::now() {
   std::lock_guard timeline(timelineMutex_);
-  if (suspendedSince_) return suspendedAt_;
-  return monotonicNanos() - origin_ - suspendedFor_;
+  return timeline_.at(monotonicNanos());
 }
 
 std::optional<std::int64_t> RealClock::monotonicAt(Nanos at) {
   std::lock_guard timeline(timelineMutex_);
-  if (suspendedSince_) return std::nullopt;
-  const std::int64_t shift = origin_ + suspendedFor_;
-  return at >= kNoDeadline - shift ? kNoDeadline : shift + at;
+  return timeline_.sourceTimeAt(at);
 }
 
 bool RealClock::suspended() {
   std::lock_guard timeline(timelineMutex_);
-  return suspendedSince_.has_value();
+  return timeline_.standingStill();
 }
 
 void RealClock::suspend() {
   std::lock_guard lock(mutex_);
   std::lock_guard timeline(timelineMutex_);
-  if (suspendedSince_) return;
-  suspendedSince_ = monotonicNanos();
-  suspendedAt_ = *suspendedSince_ - origin_ - suspendedFor_;
+  timeline_.standStill(monotonicNanos());
 }
 
 void RealClock::resume() {
+  std::mutex* console = nullptr;
   {
     // Under mutex_ too, so that the stepping thread, which looks at the
     // state under it, cannot miss the wake-up.
     std::lock_guard lock(mutex_);
     std::lock_guard timeline(timelineMutex_);
-    if (!suspendedSince_) return;
-    suspendedFor_ += monotonicNanos() - *suspendedSince_;
-    suspendedSince_.reset();
+    if (!timeline_.standingStill()) return;
+    timeline_.goOn(monotonicNanos());
+    console = consoleMutex_;
   }
   wake_.notify_all();
+  // A game thread that found the clock standing still holds the console
+  // lock from then until its wait has begun: once the lock has been free,
+  // the wait is under way and the notice reaches it.
+  if (console != nullptr) {
+    std::lock_guard waited(*console);
+  }
   changed_.notify_all();
 }
 
@@ -121,10 +119,15 @@ void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
     changed_.wait(lock);
     return;
   }
-  const std::optional<std::int64_t> until = monotonicAt(deadline);
-  if (!until) {
-    changed_.wait_for(lock, kSuspendedRecheck);
-  } else if (*until == kNoDeadline) {
+  std::optional<std::int64_t> until;
+  {
+    std::lock_guard timeline(timelineMutex_);
+    consoleMutex_ = lock.mutex();
+    until = timeline_.sourceTimeAt(deadline);
+  }
+  if (!until || *until == kNoDeadline) {
+    // Standing still, the deadline's real time is known only once the clock
+    // goes on, and resume() wakes this wait.
     changed_.wait(lock);
   } else {
     const bool quiet =

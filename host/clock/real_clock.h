@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/clock.h"
+#include "host/clock/timeline.h"
 #include "host/suspendable.h"
 
 namespace brimmel {
@@ -17,9 +18,11 @@ namespace brimmel {
 // steps never drift; late steps are caught up in order. While not stepping
 // the thread sleeps without waking at all.
 //
-// The timeline is CLOCK_MONOTONIC less the time the program spent suspended:
-// while suspended, now() stands still and no step runs, and afterwards both
-// go on from where they stood.
+// The timeline is CLOCK_MONOTONIC less the time the clock spent suspended
+// (a Timeline): while suspended, now() stands still, no step runs and a
+// wait with a deadline lasts until the clock goes on; afterwards all of them
+// go on from where they stood. suspend() and resume() may come from any
+// thread but the game thread, never with the console lock held.
 class RealClock final : public Clock, public Suspendable {
  public:
   RealClock();
@@ -46,8 +49,6 @@ class RealClock final : public Clock, public Suspendable {
   // With mutex_ held: whether run `run` is still the one being stepped.
   bool stillStepping(std::uint64_t run) const { return stepping_ && run_ == run && !quit_; }
 
-  const std::int64_t origin_;  // CLOCK_MONOTONIC at construction, in ns
-
   // The clock's own state. Lock order: the console lock first, then this;
   // never held while calling playerStep.
   std::mutex mutex_;
@@ -61,9 +62,10 @@ class RealClock final : public Clock, public Suspendable {
   // The timeline; taken last, after any other lock, and never held while
   // anything else is called.
   std::mutex timelineMutex_;
-  std::int64_t suspendedFor_ = 0;               // ns cut out of the timeline
-  std::optional<std::int64_t> suspendedSince_;  // CLOCK_MONOTONIC, while suspended
-  Nanos suspendedAt_ = 0;                       // the timeline then
+  Timeline timeline_;
+  // The console lock the game thread waits under, for resume() to wake a
+  // wait that began while the clock stood still without missing it.
+  std::mutex* consoleMutex_ = nullptr;
 
   // The game thread's waits, on the console lock.
   std::condition_variable changed_;

@@ -21,7 +21,10 @@ namespace brimmel {
 // With no device, no sound server, or a device SDL cannot open, the sound is
 // silent and everything else runs exactly as it would with sound; nothing is
 // printed. Muted, it is silent the same way and never starts SDL at all.
-class SdlSound final : public ToneGenerator, public Bell {
+//
+// Suspended, it falls silent and its tune stands still with the clock (see
+// ToneRenderer).
+class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
  public:
   // `clock` is read from the audio thread too; its now() must allow that.
   // `volume` from 0 to ToneRenderer::kFullVolume.
@@ -33,6 +36,9 @@ class SdlSound final : public ToneGenerator, public Bell {
 
   void setTone(Nanos at, std::uint32_t frequency) override;
   void ring() override;
+
+  void suspend() override { renderer_.suspend(); }
+  void resume() override { renderer_.resume(); }
 
   // Any thread: the device sounds nothing from now on, at once. For an end
   // that cannot wait for the other threads to stop.

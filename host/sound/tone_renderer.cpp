@@ -32,6 +32,11 @@ std::int64_t ToneRenderer::sampleAt(Nanos at) const {
 }
 
 void ToneRenderer::render(std::span<std::int16_t> out, Nanos now) {
+  if (suspended_.load(std::memory_order_relaxed)) {
+    renderSuspended(out);
+    return;
+  }
+  if (silencedBySuspension_) goOnAfterSuspension();
   followDevice(now);
   const std::uint32_t rings = bellRings_.load(std::memory_order_relaxed);
   if (rings != bellRingsSeen_) {
@@ -91,13 +96,34 @@ void ToneRenderer::applyDueChanges(std::int64_t sample) {
       ++arrivals_.late;
       arrivals_.worstLateSamples = std::max(arrivals_.worstLateSamples, sample - due);
     }
-    tone_.setFrequency(pending_->frequency);
+    toneFrequency_ = pending_->frequency;
+    tone_.setFrequency(toneFrequency_);
     pending_.reset();
   }
 }
 
+void ToneRenderer::renderSuspended(std::span<std::int16_t> out) {
+  if (!silencedBySuspension_) {
+    silencedBySuspension_ = true;
+    tone_.setFrequency(0);
+    bell_.setFrequency(0);
+  }
+  for (std::int16_t& sample : out)
+    sample = mixVoices();
+}
+
+void ToneRenderer::goOnAfterSuspension() {
+  silencedBySuspension_ = false;
+  tone_.setFrequency(toneFrequency_);
+  if (bellLeft_ > 0) bell_.setFrequency(kBellHertz);
+}
+
 std::int16_t ToneRenderer::mixSample() {
   if (bellLeft_ > 0 && --bellLeft_ == 0) bell_.setFrequency(0);
+  return mixVoices();
+}
+
+std::int16_t ToneRenderer::mixVoices() {
   const float mixed = tone_.next() + bell_.next();
   return static_cast<std::int16_t>(std::clamp(std::lround(mixed), -32'768L, 32'767L));
 }

@@ -9,6 +9,7 @@
 #include "host/sound.h"
 #include "host/sound/spsc_ring.h"
 #include "host/sound/square_voice.h"
+#include "host/suspendable.h"
 
 namespace brimmel {
 
@@ -23,7 +24,13 @@ namespace brimmel {
 // made and is moved only while nothing sounds or waits, and only when the
 // device's sample clock has wandered off the clock's by more than the
 // device's jitter explains, so a tune is not bent to follow it.
-class ToneRenderer {
+//
+// Suspended, the renderer falls silent at the next render, fading out as a
+// stopped tone does, and its own count of samples stands still with the
+// clock: the changes waiting keep their places, and once resumed the tone
+// that sounded goes on for what was left of it, the next change comes at its
+// own spacing and nothing is caught up.
+class ToneRenderer final : public Suspendable {
  public:
   static constexpr int kSampleRate = SquareVoice::kSampleRate;
   static constexpr Nanos kLatency = 20'000'000;
@@ -66,6 +73,10 @@ class ToneRenderer {
   // Any thread: a beep of its own, starting with the next render.
   void ringBell() { bellRings_.fetch_add(1, std::memory_order_relaxed); }
 
+  // Any thread; the next render sees it.
+  void suspend() override { suspended_.store(true, std::memory_order_relaxed); }
+  void resume() override { suspended_.store(false, std::memory_order_relaxed); }
+
   // The consumer, the audio callback: the next out.size() samples, `now`
   // being the clock's time as the device asks for them. No locks, no
   // allocation.
@@ -82,10 +93,18 @@ class ToneRenderer {
   std::int64_t sampleAt(Nanos at) const;
   void followDevice(Nanos now);
   void applyDueChanges(std::int64_t sample);
+  // Suspended: the voices fade out and then give silence, and nothing of
+  // the tune moves on.
+  void renderSuspended(std::span<std::int16_t> out);
+  void goOnAfterSuspension();
+  // The next sample of the tune, the bell's beep counting down.
   std::int16_t mixSample();
+  // The voices' next samples, mixed.
+  std::int16_t mixVoices();
 
   SpscRing<ToneChange, 1024> changes_;
   std::atomic<std::uint32_t> bellRings_{0};
+  std::atomic<bool> suspended_{false};
 
   const Nanos latency_;
 
@@ -98,6 +117,8 @@ class ToneRenderer {
   std::int64_t anchorSample_ = 0;
   int wanderedRenders_ = 0;
   SquareVoice tone_;
+  std::uint32_t toneFrequency_ = 0;  // the tone's last change
+  bool silencedBySuspension_ = false;
   SquareVoice bell_;
   std::uint32_t bellRingsSeen_ = 0;
   int bellLeft_ = 0;  // samples left of the beep

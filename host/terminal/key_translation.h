@@ -10,9 +10,11 @@
 
 namespace brimmel {
 
-// What one key read from the terminal stands for on the PC keyboard.
+// What one key read from the terminal stands for on the PC keyboard: no code
+// (a key going down that adds nothing to the queue), a key, Ctrl-Break, or
+// the Pause key, which the terminal host keeps for itself.
 struct TerminalKey {
-  enum class Kind { none, key, breakKey };
+  enum class Kind { none, key, breakKey, pause };
   Kind kind = Kind::none;
   KeyPress key;
   bool operator==(const TerminalKey&) const = default;

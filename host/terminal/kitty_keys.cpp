@@ -354,11 +354,15 @@ void KittyKeyDecoder::finishSequence(std::vector<TerminalKey>& keys) {
     return;
   }
   if (key >= kFirstPrivateKey && key <= kLastPrivateKey) {
-    // Ctrl with Pause is the PC's Break; the other keys of the protocol's
-    // own (F13 on, the media keys, Print Screen) have no PC code.
-    keys.push_back((key == kPause && (modifiers & kCtrl) != 0)
-                       ? TerminalKey{TerminalKey::Kind::breakKey, {}}
-                       : noCode());
+    // Ctrl with Pause is the PC's Break, Pause without Ctrl the pause; the
+    // other keys of the protocol's own (F13 on, the media keys, Print
+    // Screen) have no PC code.
+    if (key != kPause) {
+      keys.push_back(noCode());
+    } else {
+      keys.push_back(TerminalKey{
+          (modifiers & kCtrl) != 0 ? TerminalKey::Kind::breakKey : TerminalKey::Kind::pause, {}});
+    }
     return;
   }
   switch (key) {

@@ -22,10 +22,6 @@ constexpr int kVeryVisible = 2;
 constexpr int kSteadyBlock = 2;
 constexpr int kSteadyUnderline = 4;
 
-bool terminalTooSmall() {
-  return LINES < kNeededRows || COLS < kScreenColumns;
-}
-
 // Rows past the terminal's last are out of view.
 int rowsInView() {
   return std::min(LINES, kScreenRows);
@@ -63,6 +59,10 @@ ScreenPainter::ScreenPainter(TerminalSession& session)
   setRegion_ = capabilityOrNull("csr");
   scrollLinesUp_ = capabilityOrNull("indn");
   scrollLineUp_ = capabilityOrNull("ind");
+}
+
+bool ScreenPainter::terminalTooSmall() {
+  return LINES < kNeededRows || COLS < kScreenColumns;
 }
 
 void ScreenPainter::paint(const ScreenImage& image) {

@@ -27,6 +27,10 @@ class ScreenPainter {
  public:
   explicit ScreenPainter(TerminalSession& session);
 
+  // Whether curses' screen is too small for the picture, which paint() then
+  // replaces with the size message.
+  static bool terminalTooSmall();
+
   void paint(const ScreenImage& image);
 
   // The terminal changed under us (resized, or handed back after a

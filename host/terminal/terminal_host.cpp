@@ -154,9 +154,9 @@ void TerminalHost::wake() {
   [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
 }
 
-void TerminalHost::start(KeySink& sink, Suspendable& time) {
+void TerminalHost::start(KeySink& sink, Standstill& standstill) {
   sink_ = &sink;
-  time_ = &time;
+  standstill_ = &standstill;
   thread_ = std::thread([this] { run(); });
 }
 
@@ -187,6 +187,7 @@ void TerminalHost::run() {
   // Named, so that a thread's share of the process can be told apart.
   pthread_setname_np(pthread_self(), "terminal");
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+  sizeKnown();
   redrawAll();  // the first frame draws everything
   const std::string early = session_.takeEarlyInput();
   deliver(kitty_.feed(std::span(reinterpret_cast<const std::uint8_t*>(early.data()), early.size()),
@@ -342,6 +343,9 @@ void TerminalHost::deliver(const TerminalKey& key) {
     case TerminalKey::Kind::breakKey:
       sink_->breakPressed();
       return;
+    case TerminalKey::Kind::pause:
+      standstill_->pausePressed();
+      return;
     case TerminalKey::Kind::none:
       // A key this keyboard has no code for still went down.
       sink_->keyDownOnly();
@@ -351,7 +355,7 @@ void TerminalHost::deliver(const TerminalKey& key) {
 
 void TerminalHost::suspend() {
   if (!someoneCanContinue()) return;  // the game goes on, as if never asked
-  time_->suspend();
+  standstill_->hold(StillReason::suspended);
   takeOpenAnswers();
   session_.tearDown();
   // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
@@ -372,8 +376,17 @@ void TerminalHost::carryOn() {
   if (!session_.setUp()) endBySignal(SIGHUP);
   // Answers the shell may have had are not waited for.
   unanswered_ = 0;
+  sizeKnown();  // it may have changed meanwhile
   redrawAll();
-  time_->resume();
+  standstill_->release(StillReason::suspended);
+}
+
+void TerminalHost::sizeKnown() {
+  if (ScreenPainter::terminalTooSmall()) {
+    standstill_->hold(StillReason::tooSmall);
+  } else {
+    standstill_->release(StillReason::tooSmall);
+  }
 }
 
 void TerminalHost::handleSignals() {
@@ -385,6 +398,7 @@ void TerminalHost::handleSignals() {
     } else if (signal == SIGWINCH) {
       winsize size{};
       if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) resizeterm(size.ws_row, size.ws_col);
+      sizeKnown();
       redrawAll();
     } else if (signal == SIGTSTP) {
       suspend();

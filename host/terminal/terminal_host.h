@@ -11,7 +11,7 @@
 #include "host/launch_options.h"
 #include "host/pc/frame_pacing.h"
 #include "host/pc/utf8_decoder.h"
-#include "host/suspendable.h"
+#include "host/standstill.h"
 #include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/status_report.h"
@@ -30,12 +30,15 @@ namespace brimmel {
 // back, with the latest picture; the pictures in between are let go. Where
 // the terminal does not answer, the tty's output queue tells instead.
 //
-// Two keys never reach the sink as keys: Ctrl-Z suspends the program, as
-// SIGTSTP does, and a second Ctrl-C within a second of the first ends it
-// (the first is delivered as usual). While suspended the terminal is the
-// shell's and the time given to start() stands still; on SIGCONT the
-// terminal is set up again and the whole picture drawn anew. Where no
-// job-control shell could continue the program, neither suspends it.
+// Three keys never reach the sink as keys: Ctrl-Z suspends the program, as
+// SIGTSTP does, a second Ctrl-C within a second of the first ends it (the
+// first is delivered as usual), and Pause, where the terminal reports it,
+// pauses. While suspended the terminal is the shell's and time stands still;
+// on SIGCONT the terminal is set up again and the whole picture drawn anew.
+// Where no job-control shell could continue the program, neither suspends
+// it. Time stands still too while the terminal is too small for the picture
+// and shows what size it needs instead; once it fits, the whole picture is
+// drawn anew.
 class TerminalHost final : public Display {
  public:
   // Sets the terminal up; where that is impossible, says why on stderr and
@@ -51,8 +54,9 @@ class TerminalHost final : public Display {
   void show(const ScreenImage& image) override;
 
   // Starts the terminal thread, which from now on delivers keys to `sink`
-  // and suspends and resumes `time` with the program.
-  void start(KeySink& sink, Suspendable& time);
+  // and tells `standstill` when the picture cannot be seen and when Pause
+  // goes down.
+  void start(KeySink& sink, Standstill& standstill);
 
   // The exit status after Ctrl-C twice, as for a program ended by SIGINT.
   static constexpr int kCtrlCStatus = 130;
@@ -82,6 +86,8 @@ class TerminalHost final : public Display {
   void takeOpenAnswers();
   void suspend();
   void carryOn();
+  // The terminal's size is known anew: time stands still while it is too small.
+  void sizeKnown();
   void redrawAll();
   // Leaves the terminal as it was found and prints the last picture on its
   // normal screen; only the thread that owns the terminal may.
@@ -93,7 +99,7 @@ class TerminalHost final : public Display {
 
   TerminalSession session_;
   KeySink* sink_ = nullptr;
-  Suspendable* time_ = nullptr;
+  Standstill* standstill_ = nullptr;
   int wakeFd_ = -1;
   int signalFd_ = -1;
   std::thread thread_;

@@ -52,13 +52,22 @@ std::string pictureFileName(const std::filesystem::path& folder) {
   return name;
 }
 
+void holdWhile(Standstill& standstill, StillReason reason, bool holds) {
+  if (holds) {
+    standstill.hold(reason);
+  } else {
+    standstill.release(reason);
+  }
+}
+
 }  // namespace
 
-WindowHost::WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame,
-                       std::function<void()> displayLost)
+WindowHost::WindowHost(const LaunchOptions& options, Standstill& standstill,
+                       std::function<void()> closedDuringGame, std::function<void()> displayLost)
     : options_(options),
       closedDuringGame_(std::move(closedDuringGame)),
       displayLost_(std::move(displayLost)),
+      standstill_(&standstill),
       scaling_(options.scaling) {
   std::promise<std::string> opened;
   std::future<std::string> result = opened.get_future();
@@ -101,6 +110,8 @@ void WindowHost::start(KeySink& sink) {
 
 void WindowHost::stopKeys() {
   keys_.stop();
+  std::lock_guard lock(standstillMutex_);
+  standstill_ = nullptr;
 }
 
 void WindowHost::waitUntilDismissed() {
@@ -303,6 +314,7 @@ void WindowHost::handle(const std::vector<SDL_Event>& events) {
         break;
     }
   }
+  followVisibility(events);
   const SteadyTime now = std::chrono::steady_clock::now();
   // The releases SDL gives as the focus leaves come before the focus event,
   // the key-downs it gives as the focus comes back after it.
@@ -316,11 +328,34 @@ void WindowHost::handle(const std::vector<SDL_Event>& events) {
   if (const std::optional<WindowKey> key = keyboard_.heldAloneUntil(now)) handleKey(*key, false);
 }
 
+void WindowHost::followVisibility(const std::vector<SDL_Event>& events) {
+  bool unfocused = unfocused_;
+  for (const SDL_Event& event : events) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      unfocused = true;
+    } else if ((event.type == SDL_WINDOWEVENT &&
+                event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ||
+               event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) {
+      // A key reaches only the window that has the keyboard, whether or not
+      // anyone said that it got it.
+      unfocused = false;
+    }
+  }
+  const bool hidden =
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+  if (hidden == hidden_ && unfocused == unfocused_) return;
+  std::lock_guard lock(standstillMutex_);
+  if (standstill_ == nullptr) return;
+  if (hidden != hidden_) holdWhile(*standstill_, StillReason::hidden, hidden);
+  if (unfocused != unfocused_) holdWhile(*standstill_, StillReason::unfocused, unfocused);
+  hidden_ = hidden;
+  unfocused_ = unfocused;
+}
+
 void WindowHost::handleKey(const WindowKey& key, bool repeat) {
   switch (key.kind) {
     case WindowKey::Kind::none:
     case WindowKey::Kind::modifier:  // WindowKeyboard gives these as keyDownOnly
-    case WindowKey::Kind::pause:     // the window's own key: it never reaches the game
       return;
     case WindowKey::Kind::toggleFullscreen:
       toggleFullscreen();
@@ -335,6 +370,7 @@ void WindowHost::handleKey(const WindowKey& key, bool repeat) {
     case WindowKey::Kind::key:
     case WindowKey::Kind::keyDownOnly:
     case WindowKey::Kind::breakKey:
+    case WindowKey::Kind::pause:
       break;
   }
   {
@@ -346,7 +382,10 @@ void WindowHost::handleKey(const WindowKey& key, bool repeat) {
       return;
     }
   }
-  if (key.kind == WindowKey::Kind::key) {
+  if (key.kind == WindowKey::Kind::pause) {
+    std::lock_guard lock(standstillMutex_);
+    if (standstill_ != nullptr) standstill_->pausePressed();
+  } else if (key.kind == WindowKey::Kind::key) {
     keys_.keyPressed(key.key);
   } else if (key.kind == WindowKey::Kind::breakKey) {
     keys_.breakPressed();

@@ -17,6 +17,7 @@
 #include "host/pc/frame_pacing.h"
 #include "host/pc/key_handover.h"
 #include "host/pc/text_mode_picture.h"
+#include "host/standstill.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_painter.h"
 #include "host/window/window_title.h"
@@ -34,15 +35,23 @@ namespace brimmel {
 // stood still (FramePacing), so that no frame catches the game between
 // clearing the screen and drawing on it again. The game thread only leaves
 // pictures for it and wakes it.
+//
+// Time stands still while the window is minimised or hidden, and while it
+// has lost the keyboard focus. Where no window manager gives the focus (a
+// bare X display, where it follows the pointer) the window may never hear
+// that it has it again: a key that reaches the window shows that it has.
+// The Pause key pauses.
 class WindowHost final : public Display {
  public:
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
-  // status 1. `closedDuringGame` is called on the window thread when the
-  // player closes the window before the program has ended; `displayLost`,
-  // where given, when the display has gone away, and it ends the process.
-  WindowHost(const LaunchOptions& options, std::function<void()> closedDuringGame,
-             std::function<void()> displayLost = nullptr);
+  // status 1. `standstill` hears from the window thread when the picture
+  // cannot be seen, until stopKeys(). `closedDuringGame` is called on the
+  // window thread when the player closes the window before the program has
+  // ended; `displayLost`, where given, when the display has gone away, and
+  // it ends the process.
+  WindowHost(const LaunchOptions& options, Standstill& standstill,
+             std::function<void()> closedDuringGame, std::function<void()> displayLost = nullptr);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -54,7 +63,8 @@ class WindowHost final : public Display {
   // From now on keys go to `sink`, beginning with those that went down
   // since the window opened.
   void start(KeySink& sink);
-  // No key reaches the sink once this has returned.
+  // No key reaches the sink, and nothing the standstill, once this has
+  // returned.
   void stopKeys();
 
   // The program has ended: the last picture stays, with the cursor shown
@@ -76,6 +86,9 @@ class WindowHost final : public Display {
   void close();
   int waitTimeoutMs(SteadyTime now);
   void handle(const std::vector<SDL_Event>& events);
+  // Tells the standstill whether the window can be seen and has the keys,
+  // after `events`.
+  void followVisibility(const std::vector<SDL_Event>& events);
   void handleKey(const WindowKey& key, bool repeat);
   void closedByPlayer();
   void draw(SteadyTime now, bool evenBeforeTheFrame);
@@ -99,6 +112,8 @@ class WindowHost final : public Display {
   std::thread thread_;
 
   KeyHandover keys_;
+  std::mutex standstillMutex_;  // held while the standstill is told
+  Standstill* standstill_;
 
   mutable std::mutex mutex_;  // guards the members up to changed_
   ScreenImage latest_;
@@ -128,6 +143,8 @@ class WindowHost final : public Display {
   bool titleEnded_ = false;
   WindowTitle title_;
   std::string shownTitle_;
+  bool hidden_ = false;     // minimised or hidden, as last told
+  bool unfocused_ = false;  // without the keyboard, as last told
   ScreenImage shown_;
   BlinkPhases shownPhases_;
   std::vector<std::uint32_t> pixels_;
