@@ -12,8 +12,9 @@ namespace brimmel {
 // The screen in the page's 720 by 400 canvas, composed as the PC's text mode
 // showed it, only the cells that changed and only their rows put into the
 // canvas. Draws only when something changed (a new picture, a blink or
-// cursor phase), once the picture has settled (FramePacing: the game's clear and redraw in two steps never show
-// apart); while nothing changes no frame is asked for at all.
+// cursor phase), once the picture has settled (FramePacing: the game's clear
+// and redraw in two steps never show apart); while nothing changes no frame
+// is asked for at all.
 class BrowserDisplay final : public Display {
  public:
   // A blank screen with the cursor at the top left.
