@@ -25,6 +25,15 @@ read_cave() {
   return 0
 }
 
+# read_cave, until the hero shows: the pass that moves a bat clears the
+# screen and draws the bat, and the hero comes back only with the next pass,
+# so a picture may catch the cave without him. Up to 10 s, for a cave that
+# has ended.
+read_cave_shown() {
+  cave_until 10 '[[ -n $hero ]]'
+  return 0
+}
+
 # press_times N KEY: KEY, N times (nothing for N <= 0).
 press_times() {
   local keys=() i

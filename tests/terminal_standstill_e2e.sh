@@ -53,7 +53,7 @@ expect_row 10 "^.{9}☻"
 ask_question
 enter_cave
 bat_on_the_left 8
-read_cave
+read_cave_shown
 hero_before=$hero bat_before=$bat
 shrink
 press 4 4 4  # towards the bat, were they taken

@@ -42,8 +42,21 @@ lead=15
 
 # The cave as it stands, into hero_before and bat_before.
 note_cave() {
-  read_cave
+  read_cave_shown
   hero_before=$hero bat_before=$bat
+}
+
+# The cave's row 20 once two pictures in a row show the same, as they do
+# once time stands still and the last picture before it has been drawn.
+settled_row() {
+  local last= now
+  now=$(cave_row)
+  for _ in $(seq 20); do
+    [[ $now == "$last" ]] && break
+    last=$now
+    now=$(cave_row)
+  done
+  echo "$now"
 }
 
 # expect_stood_still WHAT [FLOWN]: the cave is as note_cave left it, but
@@ -51,7 +64,7 @@ note_cave() {
 # moments when time ran, between the pictures and the standstill (a picture
 # takes a second in a sanitizer build).
 expect_stood_still() {
-  read_cave
+  read_cave_shown
   grep -qF "▓▓▓▓▓▓" "$work/screen" && fail "the hero died while $1"
   [[ $hero == "$hero_before" ]] || fail "the hero moved from column $hero_before to '$hero' while $1"
   [[ -n $bat ]] && ((bat >= bat_before && bat <= bat_before + ${2:-0})) ||
@@ -107,15 +120,18 @@ focus "$window"  # as a window manager does for a window it brings back
 expect_stood_still "the window was unmapped" 6
 
 # --- Pause, then a key that ends the pause and is used up. F12 does not
-# end it: the pictures show the pause itself.
+# end it: the pictures show the pause itself, and do not change.
 bat_on_the_left "$lead"
+hero_before=$hero
 press Pause
-note_cave
+paused=$(settled_row)
+[[ $paused == *")0("* ]] || fail "no bat in the cave as the pause began: '$paused'"
 sleep "$still_seconds"
-expect_stood_still "the game was paused"
+[[ $(cave_row) == "$paused" ]] || fail "the cave changed during the pause"
+grep -qF "▓▓▓▓▓▓" "$work/screen" && fail "the hero died during the pause"
 press 4 4  # the first ends the pause, the second steps left
 cave_until 10 "[[ \$hero == $((hero_before - 1)) ]]" || fail "the hero did not step left once"
-read_cave
+read_cave_shown
 [[ $hero == $((hero_before - 1)) ]] || fail "the key that ended the pause moved the hero too"
 
 kill "$other_pid"
