@@ -194,7 +194,14 @@ void TerminalHost::run() {
                       Steady::now()));
   for (;;) {
     if (poll(fds, std::size(fds), pollTimeoutMs()) < 0 && errno != EINTR) endBySignal(SIGHUP);
-    if ((fds[2].revents & POLLIN) != 0) handleSignals();
+    if ((fds[2].revents & POLLIN) != 0) {
+      handleSignals();
+      // A suspend in between has read the terminal's last answers and set
+      // the terminal up afresh: what poll saw of the input is stale, and
+      // input it called readable may be gone, which would pass for a
+      // hang-up. Look again.
+      continue;
+    }
     if (terminalHungUp(fds[0])) endBySignal(SIGHUP);
     readKeys((fds[0].revents & POLLIN) != 0);
     if (const std::optional<TerminalKey> key = kitty_.heldAloneUntil(Steady::now())) deliver(*key);
