@@ -29,6 +29,7 @@ fail() {
   [[ -s $work/err ]] && { echo "--- the game's stderr:" >&2; head -c 4000 "$work/err" >&2; }
   exit 1
 }
+. "$(dirname "$0")/window_lib.sh"
 
 # --- A display of our own, on whichever number is free.
 start_xvfb 1280x1024 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -61,33 +62,6 @@ expect_gone_with_status_0() {
   game_pid=
   [[ $status == 0 ]] || fail "after $1 the status is $status, not 0 ($(cat "$work/err"))"
   [[ -s $work/err ]] && fail "after $1 the program wrote on stderr: $(cat "$work/err")"
-}
-
-# The picture now, read back from a fresh F12 PNG, into $work/screen.
-take_picture() {
-  rm -f "$work"/brimmel-*.png
-  xdotool key F12
-  for _ in $(seq 200); do
-    picture=$(ls "$work"/brimmel-*.png 2>/dev/null | head -n1)
-    if [[ -n $picture ]] && "$picture_text" "$picture" >"$work/screen" 2>/dev/null; then
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "F12 saved no picture"
-}
-
-# expect_screen TEXT [SECONDS]: waits until the picture holds TEXT; the
-# default is long enough for a logo cycle in a sanitizer build on a busy
-# machine, and a passing wait ends at once.
-expect_screen() {
-  local deadline=$((SECONDS + ${2:-40}))
-  while ((SECONDS < deadline)); do
-    take_picture
-    grep -qF -- "$1" "$work/screen" && return 0
-    sleep 0.2
-  done
-  fail "the window never showed \"$1\""
 }
 
 # expect_title TITLE [prefix]: waits until the title is TITLE, or with

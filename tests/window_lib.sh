@@ -9,7 +9,7 @@ take_picture() {
   rm -f "$work"/brimmel-*.png
   xdotool key F12
   local picture
-  for _ in $(seq 100); do
+  for _ in $(seq 200); do
     picture=$(ls "$work"/brimmel-*.png 2>/dev/null | head -n1)
     if [[ -n $picture ]] && "$picture_text" "$picture" >"$work/screen" 2>/dev/null; then
       return 0
