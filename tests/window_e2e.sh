@@ -76,6 +76,19 @@ expect_title() {
   fail "the window's title is \"$title\", not \"$1\"${2:+ and more}"
 }
 
+# play_to_the_end: x ends the logo, Shift the title, Esc the village and
+# Esc the closing screen; the title then says the program has ended.
+play_to_the_end() {
+  xdotool key x
+  expect_screen "The Saga Of Brimmel"
+  xdotool key Shift_L
+  expect_screen "☺"
+  xdotool key Escape
+  expect_screen "▓▓"
+  xdotool key Escape
+  expect_title "The Saga Of Brimmel (ended)"
+}
+
 # expect_fullscreen yes|no: waits until the window manager has the window
 # full screen, or not.
 expect_fullscreen() {
@@ -126,14 +139,7 @@ expect_gone_with_status_0 "a key after the end"
 
 # --- After the end, closing the window closes it just as a key does.
 start_game
-xdotool key x
-expect_screen "The Saga Of Brimmel"
-xdotool key Shift_L
-expect_screen "☺"
-xdotool key Escape
-expect_screen "▓▓"
-xdotool key Escape
-expect_title "The Saga Of Brimmel (ended)"
+play_to_the_end
 "$close_window" "$window"
 expect_gone_with_status_0 "closing the window after the end"
 
@@ -175,14 +181,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   fail "openbox did not start: $(cat "$work/openbox.log")"
 start_game --fullscreen
 expect_fullscreen yes
-xdotool key x
-expect_screen "The Saga Of Brimmel"
-xdotool key Shift_L
-expect_screen "☺"
-xdotool key Escape
-expect_screen "▓▓"
-xdotool key Escape
-expect_title "The Saga Of Brimmel (ended)"
+play_to_the_end
 expect_fullscreen no
 xdotool windowsize --sync "$window" 100 50 2>/dev/null
 read -r width height < <(xdotool getwindowgeometry "$window" |
