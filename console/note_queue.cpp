@@ -97,6 +97,17 @@ void NoteQueue::playerStep(Nanos stepTime) {
   sync_.notify();
 }
 
+std::int64_t NoteQueue::quietStepsAhead() const {
+  auto lock = sync_.lock();
+  // A step that leaves 2 or more periods of the entry now playing only
+  // counts down: no entry is taken, no tone changes, and the player stays
+  // busy, so no one is woken. Appending, the only change the game thread
+  // makes while the player runs, does not move the step that takes the next
+  // entry.
+  if (!running_ || periodsLeft_ < 3) return 0;
+  return periodsLeft_ - 2;
+}
+
 int NoteQueue::entriesWaiting() const {
   auto lock = sync_.lock();
   return static_cast<int>(entries_.size());

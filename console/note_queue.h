@@ -48,6 +48,7 @@ class NoteQueue : public PeriodStepper {
   void stopAllSound();
 
   void playerStep(Nanos stepTime) override;
+  std::int64_t quietStepsAhead() const override;
 
   // For tests and measurements.
   int entriesWaiting() const;

@@ -30,6 +30,13 @@ class PeriodStepper {
   virtual ~PeriodStepper() = default;
   // One period's work; `stepTime` is the step's ideal time on the timeline.
   virtual void playerStep(Nanos stepTime) = 0;
+
+  // How many of the coming steps will only count a note down: nothing that
+  // any other thread sees changes, whenever they run. A clock may sleep
+  // through them and take them, in order and each with its ideal time,
+  // together with the step after them. Asked between steps, never with the
+  // console lock held; a start or stop of stepping ends what it said.
+  virtual std::int64_t quietStepsAhead() const { return 0; }
 };
 
 // The host's time: the period clock that drives the note player, the

@@ -154,5 +154,57 @@ TEST(NoteQueue, StepOfAnEarlierRunIsIgnored) {
   EXPECT_EQ(rig.queue.entriesWaiting(), 1);
 }
 
+// What another thread can see of the queue between steps.
+struct Seen {
+  bool busy;
+  int waiting;
+  std::size_t tones;
+  bool running;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen seen(const SoundRig& rig) {
+  return {rig.queue.isBusy(), rig.queue.entriesWaiting(), rig.host.tones().size(),
+          rig.queue.running()};
+}
+
+TEST(NoteQueue, StepsItCallsQuietChangeNothingAnyoneSees) {
+  const std::vector<std::vector<QueueEntry>> tunes = {
+      {counted(10)},
+      {counted(10), counted(3), counted(3)},
+      {counted(1), gap(2), counted(5), gap(1)},
+      {gap(40)},
+      {counted(3), counted(3), counted(3)},
+  };
+  for (const std::vector<QueueEntry>& tune : tunes) {
+    SoundRig rig;
+    for (const QueueEntry& entry : tune)
+      ASSERT_TRUE(rig.queue.appendEntry(entry, true));
+    rig.queue.startPlayer();
+    for (std::int64_t period = 0; period < 60; ++period) {
+      rig.runUntil(period);
+      const std::int64_t quiet = rig.queue.quietStepsAhead();
+      const Seen before = seen(rig);
+      for (std::int64_t k = 1; k <= quiet; ++k) {
+        rig.runUntil(period + k);
+        ASSERT_EQ(seen(rig), before) << "tune of " << tune.size() << ", step " << period + k
+                                     << " of " << quiet << " quiet after " << period;
+      }
+    }
+  }
+}
+
+TEST(NoteQueue, ANoteCountsDownQuietlyUntilItsLastTwoPeriods) {
+  SoundRig rig;
+  ASSERT_TRUE(rig.queue.appendEntry(counted(10), true));
+  EXPECT_EQ(rig.queue.quietStepsAhead(), 0) << "the first step takes the entry";
+  rig.queue.startPlayer();
+  rig.runUntil(1);
+  // Steps 2 to 9 leave 9 down to 2 periods; step 10 leaves the player not busy.
+  EXPECT_EQ(rig.queue.quietStepsAhead(), 8);
+  rig.runUntil(9);
+  EXPECT_EQ(rig.queue.quietStepsAhead(), 0);
+}
+
 }  // namespace
 }  // namespace brimmel::testing

@@ -57,6 +57,23 @@ TEST(PeriodSchedule, ARunFarBehindIsTakenUpAfreshNotReplayed) {
   EXPECT_EQ(schedule.nextDue(), wakes + periodsToNanos(2) - periodsToNanos(1));
 }
 
+TEST(PeriodSchedule, QuietStepsAreSleptThroughAndTakenInOrderWithTheWakeAfterThem) {
+  PeriodSchedule schedule;
+  schedule.start(kStart);
+  ASSERT_EQ(takeAll(schedule, kStart + periodsToNanos(1)).size(), 1u);
+  // Steps 2 to 101 only count down, some 172 ms: longer than a run may fall
+  // behind, yet nothing is taken up afresh.
+  schedule.sleepThrough(100);
+  EXPECT_EQ(schedule.nextDue(), kStart + periodsToNanos(102));
+  EXPECT_TRUE(takeAll(schedule, kStart + periodsToNanos(102) - 1).empty());
+  const std::vector<Nanos> taken = takeAll(schedule, kStart + periodsToNanos(102) + 2'000'000);
+  ASSERT_EQ(taken.size(), 102u);
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    EXPECT_EQ(taken[i], kStart + periodsToNanos(static_cast<std::int64_t>(i) + 2));
+  // Once past them, each step needs its wake again.
+  EXPECT_EQ(schedule.nextDue(), kStart + periodsToNanos(104));
+}
+
 // The browser clock's steps on its timeline, which stands still while the
 // tab is hidden: no step falls due meanwhile, and afterwards the run goes on
 // from where it stood, nothing caught up.

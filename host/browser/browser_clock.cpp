@@ -69,6 +69,7 @@ void BrowserClock::stepsDue() {
   while (const std::optional<Nanos> due = schedule_.takeDue(now())) {
     stepper_->playerStep(*due);
   }
+  schedule_.sleepThrough(stepper_->quietStepsAhead());
   scheduleNextStep();
 }
 

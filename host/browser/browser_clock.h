@@ -20,7 +20,8 @@ namespace brimmel {
 // A page's timer costs far more than a step, so the steps run in batches,
 // the timer waking at most once a kStepBatchMs: each step keeps its ideal
 // time, so the tone changes keep their periods to the sample, and the
-// sound's latency leaves room for a batch's delay.
+// sound's latency leaves room for a batch's delay. While a note only counts
+// down, the timer sleeps until the step after that.
 class BrowserClock final : public Clock, public Suspendable {
  public:
   static constexpr double kStepBatchMs = 10;

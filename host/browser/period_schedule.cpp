@@ -1,5 +1,7 @@
 #include "host/browser/period_schedule.h"
 
+#include <algorithm>
+
 namespace brimmel {
 
 void PeriodSchedule::start(Nanos now) {
@@ -7,23 +9,25 @@ void PeriodSchedule::start(Nanos now) {
   stepping_ = true;
   start_ = now;
   step_ = 1;
+  wakeStep_ = 1;
 }
 
 std::optional<Nanos> PeriodSchedule::nextDue() const {
   if (!stepping_) return std::nullopt;
-  return start_ + periodsToNanos(step_);
+  return dueOf(std::max(step_, wakeStep_));
 }
 
 std::optional<Nanos> PeriodSchedule::takeDue(Nanos now) {
   if (!stepping_) return std::nullopt;
-  Nanos due = start_ + periodsToNanos(step_);
-  if (now < due) return std::nullopt;
-  if (now - due > kCatchUpLimit) {
+  // How late the run is counts from the wake it planned, not from the quiet
+  // steps it slept through on purpose.
+  const Nanos wakeDue = dueOf(std::max(step_, wakeStep_));
+  if (now < wakeDue) return std::nullopt;
+  if (now - wakeDue > kCatchUpLimit) {
     start_ = now - periodsToNanos(step_);
-    due = now;
+    wakeStep_ = step_;
   }
-  ++step_;
-  return due;
+  return dueOf(step_++);
 }
 
 }  // namespace brimmel
