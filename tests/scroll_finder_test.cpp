@@ -1,11 +1,13 @@
-// When the terminal's own scrolling pays: the print area moved up by whole
+// When scrolling pays: the print area moved up by whole
 // rows, with enough on the rows to outweigh the scroll itself.
-#include "host/terminal/scroll_finder.h"
+#include "host/pc/scroll_finder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "host/pc/glyph_font.h"
 
 namespace brimmel {
 namespace {
@@ -79,6 +81,59 @@ INSTANTIATE_TEST_SUITE_P(
                                  }(),
                                  0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Scrolling the shown cells and pixels, then drawing what still differs,
+// gives the next picture whole, while redrawing only the rows scrolled in
+// and those the cursor was or is on.
+TEST(ScrollRowsUp, ThenTheChangedCellsGiveTheNextPictureFromAFewRows) {
+  struct Case {
+    const char* name;
+    int rows;
+    int shownCursorRow;  // 0: hidden
+    int nextCursorRow;
+  };
+  const std::vector<Case> cases = {
+      {"no cursor", 1, 0, 0},
+      {"cursor on a moved row", 3, 10, 7},
+      {"cursor on a row left at the bottom", 1, 24, 24},
+      {"cursor scrolled off the top", 2, 1, 24},
+      {"cursor on row 25", 3, 25, 25},
+  };
+  const auto withCursor = [](ScreenImage image, int row) {
+    if (row > 0) {
+      image.cursorRow = row;
+      image.cursorColumn = 5;
+      image.cursorShape = CursorShape::underline;
+    }
+    return image;
+  };
+  const BlinkPhases phases{.cellsShowForeground = false, .cursorShown = true};
+  for (const Case& c : cases) {
+    std::vector<std::string> shownRows = fullRows(0, 24);
+    std::vector<std::string> nextRows = fullRows(c.rows, 24);
+    shownRows.push_back("status");
+    nextRows.push_back("status");
+    ScreenImage shown = withCursor(picture(shownRows), c.shownCursorRow);
+    const ScreenImage next = withCursor(picture(nextRows), c.nextCursorRow);
+    // A blinking cell, shown in its off phase, moves with its row.
+    shown.at(12, 3).attribute = 0x87;
+    ScreenImage nextWithBlink = next;
+    nextWithBlink.at(12 - c.rows, 3).attribute = 0x87;
+    ASSERT_EQ(rowsToScrollUp(shown, nextWithBlink), c.rows) << c.name;
+
+    std::vector<std::uint32_t> pixels = composePicture(shown, embeddedGlyphFont(), phases);
+    const ChangedRows erased = scrollRowsUp(shown, phases, embeddedGlyphFont(), pixels, c.rows);
+    const ChangedRows drawn =
+        composeChangedCells(shown, phases, nextWithBlink, phases, embeddedGlyphFont(), pixels);
+    EXPECT_TRUE(pixels == composePicture(nextWithBlink, embeddedGlyphFont(), phases)) << c.name;
+    EXPECT_EQ(erased.count(), c.shownCursorRow > 0 ? 1u : 0u) << c.name;
+    ChangedRows expected;
+    for (int row = kScrolledRows - c.rows + 1; row <= kScrolledRows; ++row)
+      expected.set(static_cast<std::size_t>(row - 1));
+    if (c.nextCursorRow > 0) expected.set(static_cast<std::size_t>(c.nextCursorRow - 1));
+    EXPECT_EQ(drawn, expected) << c.name;
+  }
+}
 
 }  // namespace
 }  // namespace brimmel

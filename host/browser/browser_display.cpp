@@ -6,6 +6,7 @@
 
 #include "host/browser/page_bridge.h"
 #include "host/pc/blink_timing.h"
+#include "host/pc/scroll_finder.h"
 
 namespace brimmel {
 namespace {
@@ -16,24 +17,39 @@ std::chrono::nanoseconds sinceMs(double fromMs, double nowMs) {
 
 }  // namespace
 
-void BrowserDisplay::putRows(const ChangedRows& changed) {
-  if (changed.none()) return;
+void BrowserDisplay::convertRows(const ChangedRows& rows) {
+  // 0xRRGGBB to the canvas's RGBA bytes, opaque.
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (!rows.test(static_cast<std::size_t>(row))) continue;
+    const std::size_t begin = std::size_t{kPictureWidth} * kCellHeight * row;
+    for (std::size_t i = begin; i < begin + std::size_t{kPictureWidth} * kCellHeight; ++i) {
+      rgba_[i * 4] = static_cast<std::uint8_t>(pixels_[i] >> 16);
+      rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixels_[i] >> 8);
+      rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixels_[i]);
+      rgba_[i * 4 + 3] = 0xFF;
+    }
+  }
+}
+
+ChangedRows BrowserDisplay::scrollUp(int rows) {
+  convertRows(scrollRowsUp(shown_, shownPhases_, embeddedGlyphFont(), pixels_, rows));
+  // The canvas's bytes move with the pixels, so that only the rows scrolled
+  // in are converted again.
+  moveRowsUp(rgba_.data(), std::size_t{kPictureWidth} * kCellHeight * 4, rows);
+  ChangedRows moved;
+  for (int row = 1; row <= kScrolledRows - rows; ++row)
+    moved.set(static_cast<std::size_t>(row - 1));
+  return moved;
+}
+
+void BrowserDisplay::putRows(const ChangedRows& rows) {
+  if (rows.none()) return;
   int first = 0;
-  while (!changed.test(static_cast<std::size_t>(first)))
+  while (!rows.test(static_cast<std::size_t>(first)))
     ++first;
   int last = kScreenRows - 1;
-  while (!changed.test(static_cast<std::size_t>(last)))
+  while (!rows.test(static_cast<std::size_t>(last)))
     --last;
-  // 0xRRGGBB to the canvas's RGBA bytes, opaque, for the text rows from
-  // `first` to `last`.
-  const std::size_t begin = std::size_t{kPictureWidth} * kCellHeight * first;
-  const std::size_t end = std::size_t{kPictureWidth} * kCellHeight * (last + 1);
-  for (std::size_t i = begin; i < end; ++i) {
-    rgba_[i * 4] = static_cast<std::uint8_t>(pixels_[i] >> 16);
-    rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixels_[i] >> 8);
-    rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixels_[i]);
-    rgba_[i * 4 + 3] = 0xFF;
-  }
   brimmel_page_put_picture(rgba_.data(), first * kCellHeight, (last + 1 - first) * kCellHeight);
   ++picturesDrawn_;
 }
@@ -76,14 +92,19 @@ void BrowserDisplay::drawFrame() {
       blinking ? blinkPhasesAt(sinceMs(firstShownMs_, nowMs)) : BlinkPhases{};
   if (!drawnAny_ || fresh_ || phases != shownPhases_) {
     ChangedRows changed;
+    ChangedRows moved;
     if (drawnAny_) {
+      // Rows that moved up are moved, not drawn and converted again: the
+      // logo's scroll draws one new row instead of all.
+      if (const int up = rowsToScrollUp(shown_, latest_); up > 0) moved = scrollUp(up);
       changed =
           composeChangedCells(shown_, shownPhases_, latest_, phases, embeddedGlyphFont(), pixels_);
     } else {
       composePicture(latest_, embeddedGlyphFont(), phases, pixels_);
       changed.set();
     }
-    putRows(changed);
+    convertRows(changed);
+    putRows(changed | moved);
     shown_ = latest_;
     shownPhases_ = phases;
     drawnAny_ = true;

@@ -34,8 +34,13 @@ class BrowserDisplay final : public Display {
  private:
   // Asks the page for a frame when the pacing says the picture is due.
   void askForFrame(FramePacing::Clock::time_point now);
-  // Puts the text rows `changed` into the canvas, from the first to the last.
-  void putRows(const ChangedRows& changed);
+  // The canvas's bytes of the text rows `rows` from the pixels.
+  void convertRows(const ChangedRows& rows);
+  // Moves the shown rows 1 to 24 up by `rows`; returns the rows that now
+  // hold moved bytes.
+  ChangedRows scrollUp(int rows);
+  // Puts the text rows `rows` into the canvas, from the first to the last.
+  void putRows(const ChangedRows& rows);
 
   ScreenImage latest_;
   bool fresh_ = false;  // latest_ has not been drawn yet

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/pc/cp437.h"
-#include "host/terminal/scroll_finder.h"
+#include "host/pc/scroll_finder.h"
 
 namespace brimmel {
 namespace {
