@@ -12,6 +12,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser, poll } = require('../tests/browser/devtools.js');
+const { picturePng } = require('../tests/browser/page_picture.js');
 
 const [pagePath, pictureText] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const seconds = Number(process.argv[4] || 5);
@@ -30,9 +31,8 @@ const KEYS = {
 const digit = (d) => ({ code: 'Digit' + d, key: d, text: d, keyCode: 48 + Number(d) });
 
 async function screenRows(page) {
-  const dataUrl = await page.evaluate('document.getElementById("screen").toDataURL("image/png")');
   const file = path.join(work, 'screen.png');
-  fs.writeFileSync(file, Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64'));
+  fs.writeFileSync(file, await picturePng(page));
   return spawnSync(pictureText, [file], { encoding: 'utf8' }).stdout.split('\n');
 }
 const waitForScreen = (page, what, test) =>

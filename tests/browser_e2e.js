@@ -15,6 +15,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { Browser, poll } = require('./browser/devtools.js');
+const { picturePng } = require('./browser/page_picture.js');
 
 const [pagePath, pictureText, titlePicture] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = 'file://' + pagePath;
@@ -39,11 +40,10 @@ function fail(message) {
   throw new Error(message);
 }
 
-// The canvas as text, one string a row, through a PNG the canvas writes.
+// The picture as text, one string a row, through a PNG the page writes.
 async function screenRows(page) {
-  const dataUrl = await page.evaluate('document.getElementById("screen").toDataURL("image/png")');
   const file = path.join(work, 'screen.png');
-  fs.writeFileSync(file, Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64'));
+  fs.writeFileSync(file, await picturePng(page));
   const result = spawnSync(pictureText, [file], { encoding: 'utf8' });
   if (result.status !== 0) fail(`picture_text failed: ${result.stderr}`);
   return result.stdout.split('\n');
@@ -76,8 +76,7 @@ const diagnostics = (page) => page.evaluate('Module.brimmelPage.diagnostics()');
 
 async function canvasRgba(page) {
   const base64 = await page.evaluate(`(() => {
-    const data = document.getElementById('screen').getContext('2d')
-      .getImageData(0, 0, 720, 400).data;
+    const data = Module.brimmelPage.pixels();
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) {
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
