@@ -196,6 +196,33 @@ TEST(SdlSound, CapturesALongPauseBetweenTwoNotes) {
   expectSounds(samples, {{1'047, 64}, {0, 9}, {0, 600}, {1'319, 64}, {0, 9}});
 }
 
+// Quiet for long enough, the device is closed and the disk driver writes no
+// more; the next sound opens it again (the driver starts its file afresh)
+// and sounds whole, not cut by the opening.
+TEST(SdlSound, ClosesTheDeviceOnceQuietAndOpensItAgainForTheNextSound) {
+  using namespace std::chrono_literals;
+  const DiskCapture capture;
+  {
+    RealClock clock;
+    SdlSound sound(clock, false, ToneRenderer::kFullVolume, 300ms);
+    ASSERT_TRUE(sound.deviceOpen());
+    const auto waitedFrom = std::chrono::steady_clock::now();
+    while (sound.deviceOpen() && std::chrono::steady_clock::now() - waitedFrom < 10s)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(sound.deviceOpen()) << "the quiet device stayed open";
+    EXPECT_GE(std::chrono::steady_clock::now() - waitedFrom, 300ms);
+    const auto closedSize = std::ifstream(capture.path(), std::ios::ate).tellg();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(std::ifstream(capture.path(), std::ios::ate).tellg(), closedSize)
+        << "the closed device still writes";
+
+    playOn(sound, clock, [](MusicPlayer& player) { player.playMusic("l16c"); });
+    EXPECT_TRUE(sound.deviceOpen());
+    std::this_thread::sleep_for(100ms);
+  }
+  expectSounds(capture.samples(), {{1'047, 64}, {0, 9}});
+}
+
 // A way of having no sound: the environment SDL finds.
 TEST(SdlSound, MutedOpensNoDeviceAndKeepsTheTunesTime) {
   const DiskCapture capture;

@@ -1,6 +1,7 @@
 #include "host/sound/sdl_sound.h"
 
 #include <SDL.h>
+#include <sys/prctl.h>
 
 #include <span>
 
@@ -17,20 +18,59 @@ constexpr Uint16 kBufferSamples = 480;
 // SDL's messages would land on the game's screen.
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
 
+void closeDevice(std::uint32_t device) {
+  if (device == 0) return;
+  const ScopedQuietStderr quiet;
+  SDL_CloseAudioDevice(device);
+}
+
 }  // namespace
 
-SdlSound::SdlSound(Clock& clock, bool mute, int volume) : clock_(clock), renderer_(volume) {
+SdlSound::SdlSound(Clock& clock, bool mute, int volume, std::chrono::milliseconds closeAfterQuiet)
+    : clock_(clock),
+      volume_(volume),
+      closeAfterSamples_(ToneRenderer::kSampleRate * closeAfterQuiet.count() / 1000),
+      closeAfterQuiet_(closeAfterQuiet) {
   if (mute) return;
   SDL_LogSetOutputFunction(discardLog, nullptr);
   // SDL would otherwise take SIGINT and SIGTERM for itself.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
-  const ScopedQuietStderr quiet;
+  // The keeper and the audio threads it starts inherit the blocked signals.
   const ScopedBlockedSignals blocked;
-  // Only the audio part of SDL: a window may be using its video part.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  {
+    const ScopedQuietStderr quiet;
+    // Only the audio part of SDL: a window may be using its video part.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  }
   sdlStarted_ = true;
+  freshRenderer();
+  const std::uint32_t device = openDevice();
+  if (device == 0) {
+    renderer_.reset();
+    return;
+  }
+  device_ = device;
+  state_ = Device::open;
+  audible_ = true;
+  lastPosted_ = std::chrono::steady_clock::now();
+  keeper_ = std::thread(&SdlSound::keep, this);
+}
 
+SdlSound::~SdlSound() {
+  if (keeper_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    callKeeper();
+    keeper_.join();
+  }
+  closeDevice(device_.exchange(0));
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::uint32_t SdlSound::openDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = ToneRenderer::kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -39,36 +79,144 @@ SdlSound::SdlSound(Clock& clock, bool mute, int volume) : clock_(clock), rendere
   wanted.callback = &SdlSound::fill;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
+  const ScopedQuietStderr quiet;
   // No changes allowed: SDL converts for the hardware, and the callback
   // always gets exactly the format asked for.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
-}
-
-SdlSound::~SdlSound() {
-  const ScopedQuietStderr quiet;
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device != 0) SDL_PauseAudioDevice(device, 0);
+  return device;
 }
 
 void SdlSound::setTone(Nanos at, std::uint32_t frequency) {
-  // Without a device nobody would drain the ring.
-  if (device_ != 0) renderer_.post(ToneChange{.at = at, .frequency = frequency});
-}
-
-void SdlSound::silence() {
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+  post(ToneChange{.at = at, .frequency = frequency});
 }
 
 void SdlSound::ring() {
-  if (device_ != 0) renderer_.ringBell();
+  post(std::nullopt);
+}
+
+void SdlSound::post(const Sound& sound) {
+  // Without a device nobody would drain the ring.
+  if (!audible_ || silenced_) return;
+  const std::lock_guard lock(mutex_);
+  lastPosted_ = std::chrono::steady_clock::now();
+  switch (state_) {
+    case Device::opening:
+    case Device::open:
+      postTo(*renderer_, sound);
+      return;
+    case Device::closing:
+      waiting_.push_back(sound);
+      break;
+    case Device::closed:
+      // Silence is what a closed device sounds already.
+      if (!renderer_ && sound && sound->frequency == 0) return;
+      if (!renderer_) freshRenderer();
+      postTo(*renderer_, sound);
+      break;
+  }
+  if (!openWanted_) {
+    openWanted_ = true;
+    callKeeper();
+  }
+}
+
+void SdlSound::postTo(ToneRenderer& renderer, const Sound& sound) {
+  if (sound) {
+    renderer.post(*sound);
+  } else {
+    renderer.ringBell();
+  }
+}
+
+void SdlSound::freshRenderer() {
+  renderer_.emplace(volume_);
+  if (suspended_) renderer_->suspend();
+}
+
+void SdlSound::suspend() {
+  const std::lock_guard lock(mutex_);
+  suspended_ = true;
+  if (renderer_) renderer_->suspend();
+}
+
+void SdlSound::resume() {
+  const std::lock_guard lock(mutex_);
+  suspended_ = false;
+  if (renderer_) renderer_->resume();
+}
+
+void SdlSound::silence() {
+  silenced_ = true;
+  if (const std::uint32_t device = device_; device != 0) SDL_PauseAudioDevice(device, 1);
+}
+
+bool SdlSound::deviceOpen() {
+  const std::lock_guard lock(mutex_);
+  return state_ != Device::closed;
+}
+
+void SdlSound::keep() {
+  prctl(PR_SET_NAME, "sound keeper");
+  for (;;) {
+    keeperCalls_.acquire();
+    std::unique_lock lock(mutex_);
+    if (ending_) return;
+    if (state_ == Device::closed && openWanted_) {
+      openWanted_ = false;
+      state_ = Device::opening;
+      quietSamples_ = 0;
+      lock.unlock();
+      const std::uint32_t device = silenced_ ? 0 : openDevice();
+      lock.lock();
+      if (device == 0) {
+        // The device is gone: these sounds are lost, and the next one
+        // tries again.
+        state_ = Device::closed;
+        renderer_.reset();
+        continue;
+      }
+      device_ = device;
+      state_ = Device::open;
+      // A silence() that came while the device opened saw no device.
+      if (silenced_) SDL_PauseAudioDevice(device, 1);
+    } else if (state_ == Device::open && !suspended_ &&
+               std::chrono::steady_clock::now() - lastPosted_ >= closeAfterQuiet_) {
+      state_ = Device::closing;
+      const std::uint32_t device = device_.exchange(0);
+      lock.unlock();
+      closeDevice(device);
+      lock.lock();
+      state_ = Device::closed;
+      renderer_.reset();
+      // Sounds posted meanwhile go to the next device, which they have
+      // asked the keeper for already.
+      if (!waiting_.empty()) {
+        freshRenderer();
+        for (const Sound& sound : waiting_)
+          postTo(*renderer_, sound);
+        waiting_.clear();
+      }
+    }
+  }
 }
 
 void SdlSound::fill(void* self, std::uint8_t* stream, int length) {
   auto& sound = *static_cast<SdlSound*>(self);
   const std::span<std::int16_t> samples(reinterpret_cast<std::int16_t*>(stream),
                                         static_cast<std::size_t>(length) / sizeof(std::int16_t));
-  sound.renderer_.render(samples, sound.clock_.now());
+  ToneRenderer& renderer = *sound.renderer_;
+  renderer.render(samples, sound.clock_.now());
+  if (!renderer.quiet()) {
+    sound.quietSamples_ = 0;
+    return;
+  }
+  // The keeper is asked at every whole stretch of quiet, in case it kept
+  // the device open the time before (a sound posted just then, time
+  // standing still).
+  const std::int64_t before = sound.quietSamples_ / sound.closeAfterSamples_;
+  sound.quietSamples_ += static_cast<std::int64_t>(samples.size());
+  if (sound.quietSamples_ / sound.closeAfterSamples_ != before) sound.callKeeper();
 }
 
 }  // namespace brimmel

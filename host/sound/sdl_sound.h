@@ -1,6 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+#include <thread>
+#include <vector>
 
 #include "host/clock.h"
 #include "host/sound.h"
@@ -18,17 +25,28 @@ namespace brimmel {
 // so a tune keeps its rhythm to the sample. The bell is an 800 Hz beep of a
 // quarter second, mixed in beside the tone.
 //
+// Once everything has been quiet for a while (kCloseAfterQuiet), the device
+// is closed, so that no audio thread wakes while nothing sounds; the next
+// tone or bell opens it again, with a renderer of its own, and sounds a
+// latency behind its time as ever where the device opens within that time.
+// A thread of its own, the keeper, opens and closes it, so that neither the
+// player step nor the audio callback ever waits for SDL.
+//
 // With no device, no sound server, or a device SDL cannot open, the sound is
 // silent and everything else runs exactly as it would with sound; nothing is
 // printed. Muted, it is silent the same way and never starts SDL at all.
 //
 // Suspended, it falls silent and its tune stands still with the clock (see
-// ToneRenderer).
+// ToneRenderer); it is never closed meanwhile.
 class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
  public:
+  // Longer than the pauses inside the game's tunes.
+  static constexpr std::chrono::milliseconds kCloseAfterQuiet{3'000};
+
   // `clock` is read from the audio thread too; its now() must allow that.
   // `volume` from 0 to ToneRenderer::kFullVolume.
-  explicit SdlSound(Clock& clock, bool mute = false, int volume = ToneRenderer::kFullVolume);
+  explicit SdlSound(Clock& clock, bool mute = false, int volume = ToneRenderer::kFullVolume,
+                    std::chrono::milliseconds closeAfterQuiet = kCloseAfterQuiet);
   // Closes the device; called before the process exits.
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
@@ -37,24 +55,66 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   void setTone(Nanos at, std::uint32_t frequency) override;
   void ring() override;
 
-  void suspend() override { renderer_.suspend(); }
-  void resume() override { renderer_.resume(); }
+  void suspend() override;
+  void resume() override;
 
-  // Any thread: the device sounds nothing from now on, at once. For an end
-  // that cannot wait for the other threads to stop.
+  // Any thread: the device sounds nothing from now on, at once, and is not
+  // opened again. For an end that cannot wait for the other threads to stop.
   void silence();
 
-  // Whether a device is open; without one the sound is silent.
-  bool audible() const { return device_ != 0; }
+  // Whether a device could be opened; without one the sound is silent.
+  bool audible() const { return audible_; }
+
+  // Whether a device is open now, or opening or closing; for tests.
+  bool deviceOpen();
 
  private:
+  // A tone change, or the bell where `change` is empty.
+  using Sound = std::optional<ToneChange>;
+
+  enum class Device { closed, opening, open, closing };
+
+  // With mutex_ held: hands `sound` to the renderer, or keeps it for the
+  // next one while the device is being closed, and has the device opened.
+  void post(const Sound& sound);
+  void postTo(ToneRenderer& renderer, const Sound& sound);
+  void freshRenderer();
+  void callKeeper() { keeperCalls_.release(); }
+  // The keeper: opens the device when a sound waits, closes it once the
+  // callback has found it quiet for long enough, ends with the object.
+  void keep();
+  std::uint32_t openDevice();
   // The device's callback: fills `length` bytes of samples.
   static void fill(void* self, std::uint8_t* stream, int length);
 
   Clock& clock_;
-  ToneRenderer renderer_;
+  const int volume_;
+  const std::int64_t closeAfterSamples_;
+  const std::chrono::milliseconds closeAfterQuiet_;
   bool sdlStarted_ = false;
-  std::uint32_t device_ = 0;  // 0: none open
+  bool audible_ = false;
+  std::atomic<std::uint32_t> device_{0};  // 0: none open
+  std::atomic<bool> silenced_{false};
+
+  // Guards what follows; never held while SDL opens or closes the device,
+  // and never taken by the callback.
+  std::mutex mutex_;
+  Device state_ = Device::closed;
+  // The open device's, or the next one's. Made afresh for each opening, so
+  // that its sample clock starts with the device's.
+  std::optional<ToneRenderer> renderer_;
+  std::vector<Sound> waiting_;  // posted while the device was being closed
+  bool openWanted_ = false;
+  bool suspended_ = false;
+  bool ending_ = false;
+  std::chrono::steady_clock::time_point lastPosted_{};
+
+  // The callback's own: samples rendered quiet in a row. Reset before each
+  // opening, while no callback runs.
+  std::int64_t quietSamples_ = 0;
+
+  std::counting_semaphore<> keeperCalls_{0};
+  std::thread keeper_;
 };
 
 }  // namespace brimmel
