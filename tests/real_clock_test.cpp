@@ -140,6 +140,52 @@ std::vector<Nanos> stepsAfter(const std::vector<Nanos>& steps, Nanos after) {
   return later;
 }
 
+// Steps that the stepper calls quiet are slept through and taken, in order
+// and each with its ideal time, with the step after them: none runs before
+// that step's time.
+TEST(RealClock, SleepsThroughQuietStepsAndTakesThemWithTheNext) {
+  class QuietAfterTheFirst final : public PeriodStepper {
+   public:
+    explicit QuietAfterTheFirst(RealClock& clock) : clock_(clock) {}
+    void playerStep(Nanos stepTime) override {
+      {
+        std::lock_guard lock(mutex_);
+        steps_.emplace_back(stepTime, clock_.now());
+      }
+      stepped_.notify_all();
+    }
+    std::int64_t quietStepsAhead() const override {
+      std::lock_guard lock(mutex_);
+      return steps_.size() == 1 ? 20 : 0;
+    }
+    std::vector<std::pair<Nanos, Nanos>> waitForSteps(std::size_t count) {
+      std::unique_lock lock(mutex_);
+      stepped_.wait_for(lock, 10s, [&] { return steps_.size() >= count; });
+      return steps_;
+    }
+
+   private:
+    RealClock& clock_;
+    mutable std::mutex mutex_;
+    std::condition_variable stepped_;
+    std::vector<std::pair<Nanos, Nanos>> steps_;  // ideal time, time it ran
+  };
+  RealClock clock;
+  QuietAfterTheFirst stepper(clock);
+  clock.attach(stepper);
+  clock.startStepping();
+  const std::vector<std::pair<Nanos, Nanos>> steps = stepper.waitForSteps(23);
+  clock.stopStepping();
+  ASSERT_GE(steps.size(), 23u);
+  const Nanos start = steps[0].first - periodsToNanos(1);
+  for (std::size_t i = 0; i < 23; ++i) {
+    EXPECT_EQ(steps[i].first, start + periodsToNanos(static_cast<std::int64_t>(i) + 1)) << i;
+  }
+  // Steps 2 to 21 waited for step 22's time.
+  for (std::size_t i = 1; i <= 20; ++i)
+    EXPECT_GE(steps[i].second, steps[21].first) << "step " << i + 1 << " ran on its own";
+}
+
 // A clock stepping a StepRecorder, suspended after its first step.
 struct SuspendedRig {
   StepRecorder recorder;  // outlives the clock's thread, which steps it

@@ -3,6 +3,7 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace brimmel {
@@ -158,8 +159,11 @@ void RealClock::run() {
     const std::uint64_t run = run_;
     Nanos start = runStart_;
     std::int64_t step = 1;
+    // The next step that needs a wake: the steps before it only count a
+    // note down, and are taken with it.
+    std::int64_t wakeStep = 1;
     while (stillStepping(run)) {
-      const Nanos due = start + periodsToNanos(step);
+      const Nanos due = start + periodsToNanos(std::max(step, wakeStep));
       const std::optional<std::int64_t> wakeAt = monotonicAt(due);
       if (!wakeAt) {
         // Suspended: no step until the timeline goes on.
@@ -172,17 +176,21 @@ void RealClock::run() {
       lock.lock();
       if (late > kCatchUpLimit) {
         start = now() - periodsToNanos(step);
+        wakeStep = step;
         late = 0;
       }
       // Every step that is due by now, in order, each with its ideal time.
+      PeriodStepper& stepper = *stepper_;
       while (late >= 0 && stillStepping(run)) {
-        PeriodStepper& stepper = *stepper_;
         lock.unlock();
         stepper.playerStep(start + periodsToNanos(step));
         lock.lock();
         ++step;
         late = now() - (start + periodsToNanos(step));
       }
+      lock.unlock();
+      wakeStep = step + stepper.quietStepsAhead();
+      lock.lock();
     }
   }
 }

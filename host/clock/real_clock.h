@@ -15,8 +15,9 @@ namespace brimmel {
 
 // The period clock in real time: a thread of its own calls playerStep on
 // absolute deadlines, step n of a run at the run's start + n periods, so the
-// steps never drift; late steps are caught up in order. While not stepping
-// the thread sleeps without waking at all.
+// steps never drift; late steps are caught up in order. While a note only
+// counts down the thread sleeps through its steps, taking them with the step
+// after them, and while not stepping it sleeps without waking at all.
 //
 // The timeline is CLOCK_MONOTONIC less the time the clock spent suspended
 // (a Timeline): while suspended, now() stands still, no step runs and a
