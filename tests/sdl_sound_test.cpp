@@ -223,6 +223,21 @@ TEST(SdlSound, ClosesTheDeviceOnceQuietAndOpensItAgainForTheNextSound) {
   expectSounds(capture.samples(), {{1'047, 64}, {0, 9}});
 }
 
+// By itself, on the disk driver, the device stays open however long all is
+// quiet: a reopened driver would start its file afresh, and a capture of
+// the whole game would keep only its end.
+TEST(SdlSound, KeepsTheDiskDriverOpenThroughAnyQuiet) {
+  using namespace std::chrono_literals;
+  const DiskCapture capture;
+  RealClock clock;
+  SdlSound sound(clock);
+  std::this_thread::sleep_for(SdlSound::kCloseAfterQuiet + 500ms);
+  EXPECT_TRUE(sound.deviceOpen());
+  const auto size = std::ifstream(capture.path(), std::ios::ate).tellg();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_GT(std::ifstream(capture.path(), std::ios::ate).tellg(), size);
+}
+
 // A way of having no sound: the environment SDL finds.
 TEST(SdlSound, MutedOpensNoDeviceAndKeepsTheTunesTime) {
   const DiskCapture capture;

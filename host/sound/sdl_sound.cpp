@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 
 #include <span>
+#include <string_view>
 
 #include "host/sound/startup_guards.h"
 
@@ -26,11 +27,9 @@ void closeDevice(std::uint32_t device) {
 
 }  // namespace
 
-SdlSound::SdlSound(Clock& clock, bool mute, int volume, std::chrono::milliseconds closeAfterQuiet)
-    : clock_(clock),
-      volume_(volume),
-      closeAfterSamples_(ToneRenderer::kSampleRate * closeAfterQuiet.count() / 1000),
-      closeAfterQuiet_(closeAfterQuiet) {
+SdlSound::SdlSound(Clock& clock, bool mute, int volume,
+                   std::optional<std::chrono::milliseconds> closeAfterQuiet)
+    : clock_(clock), volume_(volume), closeAfterQuiet_(closeAfterQuiet) {
   if (mute) return;
   SDL_LogSetOutputFunction(discardLog, nullptr);
   // SDL would otherwise take SIGINT and SIGTERM for itself.
@@ -44,6 +43,13 @@ SdlSound::SdlSound(Clock& clock, bool mute, int volume, std::chrono::millisecond
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   }
   sdlStarted_ = true;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!closeAfterQuiet_ && !(driver != nullptr && std::string_view(driver) == "disk")) {
+    closeAfterQuiet_ = kCloseAfterQuiet;
+  }
+  if (closeAfterQuiet_) {
+    closeAfterSamples_ = ToneRenderer::kSampleRate * closeAfterQuiet_->count() / 1000;
+  }
   freshRenderer();
   const std::uint32_t device = openDevice();
   if (device == 0) {
@@ -54,7 +60,7 @@ SdlSound::SdlSound(Clock& clock, bool mute, int volume, std::chrono::millisecond
   state_ = Device::open;
   audible_ = true;
   lastPosted_ = std::chrono::steady_clock::now();
-  keeper_ = std::thread(&SdlSound::keep, this);
+  if (closeAfterQuiet_) keeper_ = std::thread(&SdlSound::keep, this);
 }
 
 SdlSound::~SdlSound() {
@@ -181,7 +187,7 @@ void SdlSound::keep() {
       // A silence() that came while the device opened saw no device.
       if (silenced_) SDL_PauseAudioDevice(device, 1);
     } else if (state_ == Device::open && !suspended_ &&
-               std::chrono::steady_clock::now() - lastPosted_ >= closeAfterQuiet_) {
+               std::chrono::steady_clock::now() - lastPosted_ >= *closeAfterQuiet_) {
       state_ = Device::closing;
       const std::uint32_t device = device_.exchange(0);
       lock.unlock();
@@ -207,6 +213,7 @@ void SdlSound::fill(void* self, std::uint8_t* stream, int length) {
                                         static_cast<std::size_t>(length) / sizeof(std::int16_t));
   ToneRenderer& renderer = *sound.renderer_;
   renderer.render(samples, sound.clock_.now());
+  if (!sound.closeAfterQuiet_) return;
   if (!renderer.quiet()) {
     sound.quietSamples_ = 0;
     return;

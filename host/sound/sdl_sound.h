@@ -29,6 +29,8 @@ namespace brimmel {
 // is closed, so that no audio thread wakes while nothing sounds; the next
 // tone or bell opens it again, with a renderer of its own, and sounds a
 // latency behind its time as ever where the device opens within that time.
+// SDL's disk driver stays open, since it starts its file afresh at each
+// opening and a capture of the whole game would keep only its end.
 // A thread of its own, the keeper, opens and closes it, so that neither the
 // player step nor the audio callback ever waits for SDL.
 //
@@ -44,9 +46,10 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   static constexpr std::chrono::milliseconds kCloseAfterQuiet{3'000};
 
   // `clock` is read from the audio thread too; its now() must allow that.
-  // `volume` from 0 to ToneRenderer::kFullVolume.
+  // `volume` from 0 to ToneRenderer::kFullVolume. `closeAfterQuiet` given
+  // closes the device after that much quiet with any driver.
   explicit SdlSound(Clock& clock, bool mute = false, int volume = ToneRenderer::kFullVolume,
-                    std::chrono::milliseconds closeAfterQuiet = kCloseAfterQuiet);
+                    std::optional<std::chrono::milliseconds> closeAfterQuiet = std::nullopt);
   // Closes the device; called before the process exits.
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
@@ -89,8 +92,8 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
 
   Clock& clock_;
   const int volume_;
-  const std::int64_t closeAfterSamples_;
-  const std::chrono::milliseconds closeAfterQuiet_;
+  std::optional<std::chrono::milliseconds> closeAfterQuiet_;  // none: never
+  std::int64_t closeAfterSamples_ = 0;
   bool sdlStarted_ = false;
   bool audible_ = false;
   std::atomic<std::uint32_t> device_{0};  // 0: none open
