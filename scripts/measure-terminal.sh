@@ -11,7 +11,9 @@ brimmel=$(realpath "${1:-build/brimmel}")
 seconds=${2:-10}
 here=$(dirname "$0")
 . "$here/../tests/tmux_lib.sh"
-game_env=$(printf '%q ' SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
+. "$here/sound_into_nothing.sh"
+trap 'stop_sound; cleanup' EXIT
+game_env=$(printf '%q ' "${sound_env[@]}")
 
 # Seventy steps right, a few at a time so that none is lost, each after a
 # blow to the right that kills a bat coming the other way; a bat may still
@@ -50,7 +52,7 @@ start=$(date +%s.%N)
 sleep "$seconds"
 after=$(sample)
 end=$(date +%s.%N)
-echo "idle cave, per thread over $seconds s (CPU as a share of one core; wake-ups are context switches):"
+echo "idle cave, sound on $sound_name, per thread over $seconds s (CPU as a share of one core; wake-ups are context switches):"
 join <(sort <<<"$before") <(sort <<<"$after") | awk -v s="$start" -v e="$end" '
   { cpu = ($6 - $3) / 1e9 / (e - s) * 100; wakes = ($7 - $4) / (e - s)
     printf "  %-16s %5.2f %%  %6.0f wake-ups/s\n", $2, cpu, wakes; c += cpu; w += wakes }

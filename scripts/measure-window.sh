@@ -26,13 +26,16 @@ brimmel=$(realpath "${1:-build/brimmel}")
 seconds=${2:-10}
 ticks=$(getconf CLK_TCK)
 . "$(dirname "$0")/../tests/xvfb_lib.sh"
+. "$(dirname "$0")/sound_into_nothing.sh"
+trap 'stop_sound; cleanup' EXIT
+echo "sound: $sound_name"
 start_xvfb "$screen" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 if [[ -n $fullscreen ]]; then
   # Full screen is the window manager's to give; without one the window
   # stays as it opened.
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  trap 'kill $wm_pid 2>/dev/null; cleanup' EXIT
+  trap 'kill $wm_pid 2>/dev/null; stop_sound; cleanup' EXIT
   sleep 1
 fi
 
@@ -42,7 +45,7 @@ fi
 start_game() {
   cd "$work" || exit 1
   # shellcheck disable=SC2086 # no option is no word
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null "$brimmel" --window $fullscreen \
+  env "${sound_env[@]}" "$brimmel" --window $fullscreen \
     </dev/null >/dev/null 2>&1 &
   game_pid=$!
   cd - >/dev/null || exit 1

@@ -50,10 +50,10 @@ SdlSound::SdlSound(Clock& clock, bool mute, int volume,
   if (closeAfterQuiet_) {
     closeAfterSamples_ = ToneRenderer::kSampleRate * closeAfterQuiet_->count() / 1000;
   }
-  freshRenderer();
-  const std::uint32_t device = openDevice();
+  voice_ = freshVoice();
+  const std::uint32_t device = openDevice(*voice_);
   if (device == 0) {
-    renderer_.reset();
+    voice_.reset();
     return;
   }
   device_ = device;
@@ -72,18 +72,20 @@ SdlSound::~SdlSound() {
     callKeeper();
     keeper_.join();
   }
+  if (closer_.joinable()) closer_.join();
   closeDevice(device_.exchange(0));
+  voice_.reset();
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::uint32_t SdlSound::openDevice() {
+std::uint32_t SdlSound::openDevice(Voice& voice) {
   SDL_AudioSpec wanted{};
   wanted.freq = ToneRenderer::kSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = kBufferSamples;
   wanted.callback = &SdlSound::fill;
-  wanted.userdata = this;
+  wanted.userdata = &voice;
   SDL_AudioSpec obtained{};
   const ScopedQuietStderr quiet;
   // No changes allowed: SDL converts for the hardware, and the callback
@@ -106,50 +108,38 @@ void SdlSound::post(const Sound& sound) {
   if (!audible_ || silenced_) return;
   const std::lock_guard lock(mutex_);
   lastPosted_ = std::chrono::steady_clock::now();
-  switch (state_) {
-    case Device::opening:
-    case Device::open:
-      postTo(*renderer_, sound);
-      return;
-    case Device::closing:
-      waiting_.push_back(sound);
-      break;
-    case Device::closed:
-      // Silence is what a closed device sounds already.
-      if (!renderer_ && sound && sound->frequency == 0) return;
-      if (!renderer_) freshRenderer();
-      postTo(*renderer_, sound);
-      break;
+  if (!voice_) {
+    // Silence is what a closed device sounds already.
+    if (sound && sound->frequency == 0) return;
+    voice_ = freshVoice();
   }
-  if (!openWanted_) {
+  if (sound) {
+    voice_->renderer.post(*sound);
+  } else {
+    voice_->renderer.ringBell();
+  }
+  if (state_ == Device::closed && !openWanted_) {
     openWanted_ = true;
     callKeeper();
   }
 }
 
-void SdlSound::postTo(ToneRenderer& renderer, const Sound& sound) {
-  if (sound) {
-    renderer.post(*sound);
-  } else {
-    renderer.ringBell();
-  }
-}
-
-void SdlSound::freshRenderer() {
-  renderer_.emplace(volume_);
-  if (suspended_) renderer_->suspend();
+std::unique_ptr<SdlSound::Voice> SdlSound::freshVoice() {
+  auto voice = std::make_unique<Voice>(*this, volume_);
+  if (suspended_) voice->renderer.suspend();
+  return voice;
 }
 
 void SdlSound::suspend() {
   const std::lock_guard lock(mutex_);
   suspended_ = true;
-  if (renderer_) renderer_->suspend();
+  if (voice_) voice_->renderer.suspend();
 }
 
 void SdlSound::resume() {
   const std::lock_guard lock(mutex_);
   suspended_ = false;
-  if (renderer_) renderer_->resume();
+  if (voice_) voice_->renderer.resume();
 }
 
 void SdlSound::silence() {
@@ -171,15 +161,15 @@ void SdlSound::keep() {
     if (state_ == Device::closed && openWanted_) {
       openWanted_ = false;
       state_ = Device::opening;
-      quietSamples_ = 0;
+      Voice& voice = *voice_;
       lock.unlock();
-      const std::uint32_t device = silenced_ ? 0 : openDevice();
+      const std::uint32_t device = silenced_ ? 0 : openDevice(voice);
       lock.lock();
       if (device == 0) {
         // The device is gone: these sounds are lost, and the next one
         // tries again.
         state_ = Device::closed;
-        renderer_.reset();
+        voice_.reset();
         continue;
       }
       device_ = device;
@@ -188,42 +178,38 @@ void SdlSound::keep() {
       if (silenced_) SDL_PauseAudioDevice(device, 1);
     } else if (state_ == Device::open && !suspended_ &&
                std::chrono::steady_clock::now() - lastPosted_ >= *closeAfterQuiet_) {
-      state_ = Device::closing;
-      const std::uint32_t device = device_.exchange(0);
-      lock.unlock();
-      closeDevice(device);
-      lock.lock();
+      // The next sound gets a voice and a device of its own at once, while
+      // this one closes.
       state_ = Device::closed;
-      renderer_.reset();
-      // Sounds posted meanwhile go to the next device, which they have
-      // asked the keeper for already.
-      if (!waiting_.empty()) {
-        freshRenderer();
-        for (const Sound& sound : waiting_)
-          postTo(*renderer_, sound);
-        waiting_.clear();
-      }
+      const std::uint32_t device = device_.exchange(0);
+      std::unique_ptr<Voice> voice = std::move(voice_);
+      lock.unlock();
+      if (closer_.joinable()) closer_.join();
+      closer_ = std::thread([device, voice = std::move(voice)]() mutable {
+        prctl(PR_SET_NAME, "sound closer");
+        closeDevice(device);
+        voice.reset();
+      });
     }
   }
 }
 
-void SdlSound::fill(void* self, std::uint8_t* stream, int length) {
-  auto& sound = *static_cast<SdlSound*>(self);
+void SdlSound::fill(void* voice, std::uint8_t* stream, int length) {
+  auto& [sound, renderer, quietSamples] = *static_cast<Voice*>(voice);
   const std::span<std::int16_t> samples(reinterpret_cast<std::int16_t*>(stream),
                                         static_cast<std::size_t>(length) / sizeof(std::int16_t));
-  ToneRenderer& renderer = *sound.renderer_;
   renderer.render(samples, sound.clock_.now());
   if (!sound.closeAfterQuiet_) return;
   if (!renderer.quiet()) {
-    sound.quietSamples_ = 0;
+    quietSamples = 0;
     return;
   }
   // The keeper is asked at every whole stretch of quiet, in case it kept
   // the device open the time before (a sound posted just then, time
   // standing still).
-  const std::int64_t before = sound.quietSamples_ / sound.closeAfterSamples_;
-  sound.quietSamples_ += static_cast<std::int64_t>(samples.size());
-  if (sound.quietSamples_ / sound.closeAfterSamples_ != before) sound.callKeeper();
+  const std::int64_t before = quietSamples / sound.closeAfterSamples_;
+  quietSamples += static_cast<std::int64_t>(samples.size());
+  if (quietSamples / sound.closeAfterSamples_ != before) sound.callKeeper();
 }
 
 }  // namespace brimmel

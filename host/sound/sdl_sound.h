@@ -3,11 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <semaphore>
 #include <thread>
-#include <vector>
 
 #include "host/clock.h"
 #include "host/sound.h"
@@ -31,8 +31,10 @@ namespace brimmel {
 // latency behind its time as ever where the device opens within that time.
 // SDL's disk driver stays open, since it starts its file afresh at each
 // opening and a capture of the whole game would keep only its end.
-// A thread of its own, the keeper, opens and closes it, so that neither the
-// player step nor the audio callback ever waits for SDL.
+// A thread of its own, the keeper, opens it, and a short-lived one closes
+// it (a sound server may drain for a second or two meanwhile), so that
+// neither the player step, nor the audio callback, nor the next opening ever
+// waits for SDL.
 //
 // With no device, no sound server, or a device SDL cannot open, the sound is
 // silent and everything else runs exactly as it would with sound; nothing is
@@ -68,27 +70,36 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   // Whether a device could be opened; without one the sound is silent.
   bool audible() const { return audible_; }
 
-  // Whether a device is open now, or opening or closing; for tests.
+  // Whether a device is open now or opening; for tests.
   bool deviceOpen();
 
  private:
-  // A tone change, or the bell where `change` is empty.
+  // A tone change, or the bell where it is empty.
   using Sound = std::optional<ToneChange>;
 
-  enum class Device { closed, opening, open, closing };
+  // One opening of the device: its renderer, made afresh so that its sample
+  // clock starts with the device's, and the callback's own count of quiet
+  // samples in a row.
+  struct Voice {
+    Voice(SdlSound& owner, int volume) : sound(owner), renderer(volume) {}
+    SdlSound& sound;
+    ToneRenderer renderer;
+    std::int64_t quietSamples = 0;
+  };
 
-  // With mutex_ held: hands `sound` to the renderer, or keeps it for the
-  // next one while the device is being closed, and has the device opened.
+  enum class Device { closed, opening, open };
+
+  // With mutex_ held: hands `sound` to the voice, making one if the device
+  // is closed, and has the device opened.
   void post(const Sound& sound);
-  void postTo(ToneRenderer& renderer, const Sound& sound);
-  void freshRenderer();
+  std::unique_ptr<Voice> freshVoice();
   void callKeeper() { keeperCalls_.release(); }
-  // The keeper: opens the device when a sound waits, closes it once the
+  // The keeper: opens the device when a sound waits, has it closed once the
   // callback has found it quiet for long enough, ends with the object.
   void keep();
-  std::uint32_t openDevice();
-  // The device's callback: fills `length` bytes of samples.
-  static void fill(void* self, std::uint8_t* stream, int length);
+  std::uint32_t openDevice(Voice& voice);
+  // The device's callback: fills `length` bytes of samples for a Voice.
+  static void fill(void* voice, std::uint8_t* stream, int length);
 
   Clock& clock_;
   const int volume_;
@@ -103,21 +114,15 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   // and never taken by the callback.
   std::mutex mutex_;
   Device state_ = Device::closed;
-  // The open device's, or the next one's. Made afresh for each opening, so
-  // that its sample clock starts with the device's.
-  std::optional<ToneRenderer> renderer_;
-  std::vector<Sound> waiting_;  // posted while the device was being closed
+  std::unique_ptr<Voice> voice_;  // the open device's, or the next one's
   bool openWanted_ = false;
   bool suspended_ = false;
   bool ending_ = false;
   std::chrono::steady_clock::time_point lastPosted_{};
 
-  // The callback's own: samples rendered quiet in a row. Reset before each
-  // opening, while no callback runs.
-  std::int64_t quietSamples_ = 0;
-
   std::counting_semaphore<> keeperCalls_{0};
   std::thread keeper_;
+  std::thread closer_;  // the keeper's: closes the last device
 };
 
 }  // namespace brimmel

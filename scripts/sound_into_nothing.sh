@@ -1,0 +1,33 @@
+# Sourced by the measuring scripts: the game's sound rendered in real time
+# into nothing, the way a player's machine takes it. Where PulseAudio is
+# installed (apt-get install pulseaudio), a private server of its own with a
+# null sink, reached through SDL's pulseaudio driver: a real sound server, on
+# which the device closes while all is quiet, as on a player's machine.
+# Elsewhere, or with MEASURE_SOUND=disk, SDL's disk driver into /dev/null,
+# which keeps its device open throughout (a reopened disk driver would start
+# its file afresh).
+# Sets sound_env (assignments for `env`) and sound_name; stop_sound ends the
+# server.
+sound_runtime=
+if [[ ${MEASURE_SOUND:-} != disk ]] && command -v pulseaudio >/dev/null; then
+  sound_runtime=$(mktemp -d)
+  chmod 700 "$sound_runtime"
+  XDG_RUNTIME_DIR=$sound_runtime pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+    --load="module-null-sink sink_name=nothing" --load=module-native-protocol-unix \
+    >/dev/null 2>&1
+  for _ in $(seq 50); do
+    [[ -S $sound_runtime/pulse/native ]] && break
+    sleep 0.1
+  done
+  sound_env=(SDL_AUDIODRIVER=pulseaudio "PULSE_SERVER=unix:$sound_runtime/pulse/native")
+  sound_name="PulseAudio's null sink"
+else
+  sound_env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
+  sound_name="SDL's disk driver"
+fi
+
+stop_sound() {
+  [[ -n $sound_runtime ]] || return 0
+  XDG_RUNTIME_DIR=$sound_runtime pulseaudio --kill >/dev/null 2>&1
+  rm -rf "$sound_runtime"
+}
