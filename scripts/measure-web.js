@@ -13,11 +13,11 @@ const path = require('path');
 const zlib = require('zlib');
 const { Browser, poll } = require('../tests/browser/devtools.js');
 const { picturePng } = require('../tests/browser/page_picture.js');
+const { pageCpuOver } = require('./page_cpu.js');
 
 const [pagePath, pictureText] = process.argv.slice(2, 4).map((p) => path.resolve(p));
 const seconds = Number(process.argv[4] || 5);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-measure-'));
-const ticksPerSecond = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout) || 100;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const KEYS = {
@@ -39,53 +39,9 @@ const waitForScreen = (page, what, test) =>
   poll(what, async () => test(await screenRows(page)), 60000, 100);
 const showing = (text) => (rows) => rows.some((row) => row.includes(text));
 
-// CPU ticks of a process and of its main thread, from /proc.
-function ticks(pid) {
-  const read = (file) => {
-    const fields = fs.readFileSync(file, 'utf8').split(') ')[1].split(' ');
-    return Number(fields[11]) + Number(fields[12]); // utime, stime
-  };
-  return { all: read(`/proc/${pid}/stat`), main: read(`/proc/${pid}/task/${pid}/stat`) };
-}
-
-// The renderer processes below the browser's.
-function renderers(browserPid) {
-  return fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name)).filter((pid) => {
-    try {
-      const cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
-      return cmdline.includes('--type=renderer') && !cmdline.includes('--extension-process') &&
-        isBelow(Number(pid), browserPid);
-    } catch (e) {
-      return false;
-    }
-  }).map(Number);
-}
-function isBelow(pid, ancestor) {
-  for (let at = pid; at > 1;) {
-    const stat = fs.readFileSync(`/proc/${at}/stat`, 'utf8');
-    const parent = Number(stat.split(') ')[1].split(' ')[1]);
-    if (parent === ancestor) return true;
-    at = parent;
-  }
-  return false;
-}
-
-// The CPU of the busiest renderer (the game's page) over `seconds`, in % of a core.
+// The CPU of the busiest renderer (the game's page) over `seconds`.
 async function cpuOver(browser, scene) {
-  const pids = renderers(browser.child.pid);
-  const before = new Map(pids.map((pid) => [pid, ticks(pid)]));
-  const start = process.hrtime.bigint();
-  await sleep(seconds * 1000);
-  const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  let busiest = null;
-  for (const pid of pids) {
-    const after = ticks(pid);
-    const used = {
-      all: (after.all - before.get(pid).all) / ticksPerSecond / wall * 100,
-      main: (after.main - before.get(pid).main) / ticksPerSecond / wall * 100,
-    };
-    if (!busiest || used.all > busiest.all) busiest = used;
-  }
+  const busiest = await pageCpuOver(browser, seconds);
   console.log(`cpu ${scene.padEnd(14)} page process ${busiest.all.toFixed(1).padStart(5)} %, ` +
     `main thread ${busiest.main.toFixed(1).padStart(5)} % of a core (${seconds} s)`);
 }
