@@ -146,11 +146,11 @@ std::vector<Nanos> stepsAfter(const std::vector<Nanos>& steps, Nanos after) {
 TEST(RealClock, SleepsThroughQuietStepsAndTakesThemWithTheNext) {
   class QuietAfterTheFirst final : public PeriodStepper {
    public:
-    explicit QuietAfterTheFirst(RealClock& clock) : clock_(clock) {}
+    RealClock* clock = nullptr;
     void playerStep(Nanos stepTime) override {
       {
         std::lock_guard lock(mutex_);
-        steps_.emplace_back(stepTime, clock_.now());
+        steps_.emplace_back(stepTime, clock->now());
       }
       stepped_.notify_all();
     }
@@ -165,13 +165,13 @@ TEST(RealClock, SleepsThroughQuietStepsAndTakesThemWithTheNext) {
     }
 
    private:
-    RealClock& clock_;
     mutable std::mutex mutex_;
     std::condition_variable stepped_;
     std::vector<std::pair<Nanos, Nanos>> steps_;  // ideal time, time it ran
   };
+  QuietAfterTheFirst stepper;  // outlives the clock's thread, which steps it
   RealClock clock;
-  QuietAfterTheFirst stepper(clock);
+  stepper.clock = &clock;
   clock.attach(stepper);
   clock.startStepping();
   const std::vector<std::pair<Nanos, Nanos>> steps = stepper.waitForSteps(23);

@@ -12,11 +12,12 @@
   var element = function (id) { return document.getElementById(id); };
   var canvas = element('screen');
   // What the picture is drawn on: the canvas handed over to an
-  // OffscreenCanvas where the browser can, since its frames then reach the
-  // screen without a rendering pass of the whole page (in the logo about
-  // 1.5 % of a core less); else the canvas itself. Opaque, as the PC's
-  // picture is.
-  var surface = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+  // OffscreenCanvas where the browser can draw 2D on one (some had the
+  // hand-over first), since its frames then reach the screen without a
+  // rendering pass of the whole page (in the logo about 1.5 % of a core
+  // less); else the canvas itself. Opaque, as the PC's picture is.
+  var surface = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D
+    ? canvas.transferControlToOffscreen() : canvas;
   var context = surface.getContext('2d', { alpha: false });
   var settings = loadSettings();
   var ready = false; // the WebAssembly is ready to start

@@ -188,6 +188,7 @@ void RealClock::run() {
         ++step;
         late = now() - (start + periodsToNanos(step));
       }
+      if (!stillStepping(run)) break;
       lock.unlock();
       wakeStep = step + stepper.quietStepsAhead();
       lock.lock();
