@@ -1,15 +1,15 @@
 # Sourced by the measuring scripts: the game's sound rendered in real time
-# into nothing, the way a player's machine takes it. Where PulseAudio is
-# installed (apt-get install pulseaudio), a private server of its own with a
-# null sink, reached through SDL's pulseaudio driver: a real sound server, on
-# which the device closes while all is quiet, as on a player's machine.
-# Elsewhere, or with MEASURE_SOUND=disk, SDL's disk driver into /dev/null,
-# which keeps its device open throughout (a reopened disk driver would start
-# its file afresh).
+# into nothing. By default SDL's disk driver into /dev/null, which keeps its
+# device open throughout (a reopened disk driver would start its file
+# afresh). With MEASURE_SOUND=pulse, where PulseAudio is installed
+# (apt-get install pulseaudio), a private server of its own with a null sink
+# reached through SDL's pulseaudio driver: a real sound server, on which the
+# device closes while all is quiet, as on a player's machine.
 # Sets sound_env (assignments for `env`) and sound_name; stop_sound ends the
 # server.
 sound_runtime=
-if [[ ${MEASURE_SOUND:-} != disk ]] && command -v pulseaudio >/dev/null; then
+if [[ ${MEASURE_SOUND:-} == pulse ]]; then
+  command -v pulseaudio >/dev/null || { echo "MEASURE_SOUND=pulse needs pulseaudio" >&2; exit 1; }
   sound_runtime=$(mktemp -d)
   chmod 700 "$sound_runtime"
   XDG_RUNTIME_DIR=$sound_runtime pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
