@@ -211,8 +211,9 @@ TEST(SdlSound, ClosesTheDeviceOnceQuietAndOpensItAgainForTheNextSound) {
       std::this_thread::sleep_for(10ms);
     ASSERT_FALSE(sound.deviceOpen()) << "the quiet device stayed open";
     EXPECT_GE(std::chrono::steady_clock::now() - waitedFrom, 300ms);
-    // The device closes on a thread of its own, the driver's last writes with it.
-    std::this_thread::sleep_for(100ms);
+    // The device closes on a thread of its own, the driver's last writes
+    // (SDL lets two buffers drain first) with it.
+    std::this_thread::sleep_for(500ms);
     const auto closedSize = std::ifstream(capture.path(), std::ios::ate).tellg();
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(std::ifstream(capture.path(), std::ios::ate).tellg(), closedSize)

@@ -15,6 +15,11 @@ namespace {
 // 10 ms a buffer: short against the latency, and a whole number of
 // milliseconds, which keeps SDL's paced test drivers in real time.
 constexpr Uint16 kBufferSamples = 480;
+// SDL's disk driver writes a file that nobody hears as it is written, so
+// its device wakes for 40 ms at a time, a quarter as often, and the
+// renderer runs far enough behind for such a buffer.
+constexpr Uint16 kDiskBufferSamples = 1'920;
+constexpr Nanos kDiskLatency = 60'000'000;
 
 // SDL's messages would land on the game's screen.
 void discardLog(void*, int, SDL_LogPriority, const char*) {}
@@ -44,7 +49,11 @@ SdlSound::SdlSound(Clock& clock, bool mute, int volume,
   }
   sdlStarted_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
-  if (!closeAfterQuiet_ && !(driver != nullptr && std::string_view(driver) == "disk")) {
+  bufferSamples_ = kBufferSamples;
+  if (driver != nullptr && std::string_view(driver) == "disk") {
+    bufferSamples_ = kDiskBufferSamples;
+    latency_ = kDiskLatency;
+  } else if (!closeAfterQuiet_) {
     closeAfterQuiet_ = kCloseAfterQuiet;
   }
   if (closeAfterQuiet_) {
@@ -83,7 +92,7 @@ std::uint32_t SdlSound::openDevice(Voice& voice) {
   wanted.freq = ToneRenderer::kSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = kBufferSamples;
+  wanted.samples = bufferSamples_;
   wanted.callback = &SdlSound::fill;
   wanted.userdata = &voice;
   SDL_AudioSpec obtained{};
@@ -125,7 +134,7 @@ void SdlSound::post(const Sound& sound) {
 }
 
 std::unique_ptr<SdlSound::Voice> SdlSound::freshVoice() {
-  auto voice = std::make_unique<Voice>(*this, volume_);
+  auto voice = std::make_unique<Voice>(*this, volume_, latency_);
   if (suspended_) voice->renderer.suspend();
   return voice;
 }

@@ -30,7 +30,9 @@ namespace brimmel {
 // tone or bell opens it again, with a renderer of its own, and sounds a
 // latency behind its time as ever where the device opens within that time.
 // SDL's disk driver stays open, since it starts its file afresh at each
-// opening and a capture of the whole game would keep only its end.
+// opening and a capture of the whole game would keep only its end; nobody
+// hears its file as it is written, so it takes buffers of 40 ms and runs
+// 60 ms behind the clock.
 // A thread of its own, the keeper, opens it, and a short-lived one closes
 // it (a sound server may drain for a second or two meanwhile), so that
 // neither the player step, nor the audio callback, nor the next opening ever
@@ -81,7 +83,7 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   // clock starts with the device's, and the callback's own count of quiet
   // samples in a row.
   struct Voice {
-    Voice(SdlSound& owner, int volume) : sound(owner), renderer(volume) {}
+    Voice(SdlSound& owner, int volume, Nanos latency) : sound(owner), renderer(volume, latency) {}
     SdlSound& sound;
     ToneRenderer renderer;
     std::int64_t quietSamples = 0;
@@ -104,6 +106,8 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   Clock& clock_;
   const int volume_;
   std::optional<std::chrono::milliseconds> closeAfterQuiet_;  // none: never
+  std::uint16_t bufferSamples_ = 0;                           // the device's, in samples
+  Nanos latency_ = ToneRenderer::kLatency;
   std::int64_t closeAfterSamples_ = 0;
   bool sdlStarted_ = false;
   bool audible_ = false;
