@@ -165,6 +165,9 @@ void SdlSound::keep() {
   prctl(PR_SET_NAME, "sound keeper");
   for (;;) {
     keeperCalls_.acquire();
+    // A closer that has finished is joined at once, not left to the end,
+    // which may come by exit without this object's destruction.
+    if (closerDone_.exchange(false)) closer_.join();
     std::unique_lock lock(mutex_);
     if (ending_) return;
     if (state_ == Device::closed && openWanted_) {
@@ -194,10 +197,13 @@ void SdlSound::keep() {
       std::unique_ptr<Voice> voice = std::move(voice_);
       lock.unlock();
       if (closer_.joinable()) closer_.join();
-      closer_ = std::thread([device, voice = std::move(voice)]() mutable {
+      closerDone_ = false;
+      closer_ = std::thread([this, device, voice = std::move(voice)]() mutable {
         prctl(PR_SET_NAME, "sound closer");
         closeDevice(device);
         voice.reset();
+        closerDone_ = true;
+        callKeeper();
       });
     }
   }

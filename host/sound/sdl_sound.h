@@ -127,6 +127,7 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   std::counting_semaphore<> keeperCalls_{0};
   std::thread keeper_;
   std::thread closer_;  // the keeper's: closes the last device
+  std::atomic<bool> closerDone_{false};
 };
 
 }  // namespace brimmel
