@@ -98,6 +98,11 @@ void WindowHost::show(const ScreenImage& image) {
 }
 
 void WindowHost::wake() {
+  // Under the lock, so that the window thread cannot take SDL down between
+  // the test and the push: a push into a queue that SDL has quit waits for
+  // a lock that no longer exists.
+  std::lock_guard lock(mutex_);
+  if (leftSdl_) return;
   SDL_Event event{};
   event.type = wakeEvent_;
   // Fails only with SDL's queue full, and then the thread has events to wake it.
@@ -153,11 +158,16 @@ void WindowHost::finish() {
 
 void WindowHost::run(std::promise<std::string>& opened) {
   const std::string error = open();
-  opened.set_value(error);  // `opened` is gone after this
   if (!error.empty()) {
+    {
+      std::lock_guard lock(mutex_);
+      leftSdl_ = true;
+    }
+    opened.set_value(error);  // `opened` is gone after this
     close();
     return;
   }
+  opened.set_value(error);
   std::vector<SDL_Event> events;
   for (;;) {
     events.clear();
@@ -177,7 +187,10 @@ void WindowHost::run(std::promise<std::string>& opened) {
     handle(events);
     {
       std::lock_guard lock(mutex_);
-      if (stopping_) break;
+      if (stopping_) {
+        leftSdl_ = true;
+        break;
+      }
     }
     draw(std::chrono::steady_clock::now(), false);
     showTitle(std::chrono::steady_clock::now());

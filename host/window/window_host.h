@@ -124,6 +124,7 @@ class WindowHost final : public Display {
   bool dismissed_ = false;  // a key went down after the end, or the window closed
   bool closed_ = false;
   bool stopping_ = false;
+  bool leftSdl_ = false;  // the window thread is done with SDL, or failed to start it
   bool readBackWanted_ = false;
   std::vector<std::uint32_t> readBackPixels_;
   int readBackWidth_ = 0;
