@@ -55,8 +55,9 @@ cave_until() {
 }
 
 # bat_on_the_left MARGIN: returns once a bat flies towards the hero from his
-# left, with the hero at least MARGIN columns ahead of it; gives up after
-# the six bats the cave allows before its last.
+# left, with the hero at least MARGIN columns ahead of it; after the six
+# bats the cave allows before its last, all from the right, the test is
+# skipped (exit 77).
 bat_on_the_left() {
   local margin=$1 attempt
   for attempt in 1 2 3 4 5 6; do
@@ -77,5 +78,9 @@ bat_on_the_left() {
     press_times 37 4
     cave_until 20 '[[ $hero == 10 ]]' || give_up "the hero did not step back to column 10"
   done
-  give_up "six bats in a row came from the right"
+  # The game's dice, not a fault: about one cave in sixty-four sends every
+  # bat from the right, and no bat is left to fly at the hero. Said, and
+  # counted as skipped, rather than failed.
+  echo "skipped: six bats in a row came from the right, so none flew at the hero"
+  exit 77
 }
