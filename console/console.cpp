@@ -16,12 +16,17 @@ void writeText(TextScreen& screen, std::string_view text) {
 Console::Console(const Platform& platform)
     : platform_(platform),
       sync_(platform.clock),
+      announcements_(platform.clock),
       noteQueue_(sync_, platform.toneGenerator),
       screen_(platform.display, platform.bell, *this),
       keyboard_(sync_, screen_, platform.bell, *this),
       music_(noteQueue_, sync_, *this) {
   platform.clock.attach(noteQueue_);
-  sync_.setPresenter([this] { screen_.present(); });
+  screen_.setObserver(&announcements_);
+  sync_.setPresenter([this] {
+    screen_.present();
+    return announcements_.deliverDue();
+  });
 }
 
 void Console::errorStop(std::string_view where) {
@@ -58,6 +63,7 @@ void Console::endProgram() {
   noteQueue_.stopAllSound();
   screen_.setCursorShape(CursorShape::hidden);
   screen_.present();
+  announcements_.deliverNow();
   platform_.process.end(0);
   __builtin_unreachable();  // a virtual call's [[noreturn]] does not reach the caller
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/announcement_stream.h"
 #include "console/console_sync.h"
 #include "console/keyboard.h"
 #include "console/music_player.h"
@@ -33,6 +34,9 @@ class Console final : private Stops {
   // The local time of day, for seeding the random numbers.
   LocalTime timeOfDay() { return platform_.localTime.timeOfDay(); }
 
+  // Where what the game prints is told for a screen reader, from now on.
+  void announceTo(Announcer& announcer) { announcements_.connect(announcer); }
+
   // Where the host's key source delivers key presses.
   KeySink& keySink() { return keyboard_; }
 
@@ -45,6 +49,7 @@ class Console final : private Stops {
 
   Platform platform_;
   ConsoleSync sync_;
+  AnnouncementStream announcements_;
   NoteQueue noteQueue_;
   TextScreen screen_;
   Keyboard keyboard_;

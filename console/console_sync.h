@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -18,8 +19,9 @@ class ConsoleSync {
   std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
 
   // Called, without the lock, each time the game is about to block: shows
-  // the screen as the game left it.
-  void setPresenter(std::function<void()> presenter) { presenter_ = std::move(presenter); }
+  // the screen as the game left it. It returns when, while the game is
+  // still blocked, it wants to be called again (kNoDeadline for never).
+  void setPresenter(std::function<Nanos()> presenter) { presenter_ = std::move(presenter); }
 
   enum class WaitEnd { ready, breakPending, deadline };
   enum class BreakPolicy { ignore, honour };
@@ -33,18 +35,20 @@ class ConsoleSync {
   WaitEnd waitUntil(std::unique_lock<std::mutex>& lock, Ready&& ready, BreakPolicy policy,
                     Nanos deadline = kNoDeadline) {
     bool presented = false;
+    Nanos presentAgain = kNoDeadline;
     for (;;) {
       if (ready()) return WaitEnd::ready;
       if (policy == BreakPolicy::honour && breakPending_) return WaitEnd::breakPending;
-      if (clock_.now() >= deadline) return WaitEnd::deadline;
-      if (!presented) {
+      const Nanos now = clock_.now();
+      if (now >= deadline) return WaitEnd::deadline;
+      if (!presented || now >= presentAgain) {
         presented = true;
         lock.unlock();
-        present();
+        presentAgain = present();
         lock.lock();
         continue;
       }
-      clock_.wait(lock, deadline);
+      clock_.wait(lock, std::min(deadline, presentAgain));
     }
   }
 
@@ -55,14 +59,12 @@ class ConsoleSync {
   void requestBreak() { breakPending_ = true; }
   bool breakPending() const { return breakPending_; }
 
-  void present() {
-    if (presenter_) presenter_();
-  }
+  Nanos present() { return presenter_ ? presenter_() : kNoDeadline; }
 
  private:
   Clock& clock_;
   std::mutex mutex_;
-  std::function<void()> presenter_;
+  std::function<Nanos()> presenter_;
   bool breakPending_ = false;
 };
 

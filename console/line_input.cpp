@@ -25,6 +25,7 @@ class LineInput {
 
  private:
   std::string editLine() {
+    screen_.beginLineInput();
     screen_.putChar('?');
     screen_.putChar(' ');
     LineEditor editor;
@@ -48,6 +49,7 @@ class LineInput {
         case LineEditor::Result::enter:
           screen_.setCursorShape(CursorShape::hidden);
           screen_.newLine();
+          screen_.endLineInput(editor.text());
           return editor.text();
         case LineEditor::Result::edited:
         case LineEditor::Result::ignored:
@@ -72,6 +74,7 @@ class LineInput {
     echo.redraw(editor.text(), change.from, change.oldLength);
     echo.place(editor.text(), editor.text().size());
     screen_.setCursorShape(CursorShape::hidden);
+    screen_.endLineInput(editor.text());
     keyboard_.discardPending();
     stops_.breakStop();
     __builtin_unreachable();  // a virtual call's [[noreturn]] does not reach the caller

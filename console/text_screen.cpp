@@ -4,6 +4,7 @@
 
 #include "console/control_codes.h"
 #include "console/number_format.h"
+#include "console/print_observer.h"
 #include "console/stops.h"
 
 namespace brimmel {
@@ -53,6 +54,7 @@ void TextScreen::selectTextMode() {
 
 void TextScreen::clearScreen() {
   settleStart();
+  if (observer_) observer_->screenCleared();
   for (int row = 1; row <= kScreenRows; ++row)
     blankRow(row);
   setCursor(1, 1);
@@ -75,6 +77,7 @@ void TextScreen::moveCursor(int row, int column) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) {
     stops_.errorStop("moveCursor");
   }
+  reportLineBroken();
   setCursor(row, column);
 }
 
@@ -114,23 +117,28 @@ void TextScreen::putChar(std::uint8_t code) {
       newLine();
       break;
     case kHome:  // the cursor to row 1, column 1
+      reportLineBroken();
       setCursor(1, 1);
       break;
     case kFormFeed:  // clears the screen
       clearScreen();
       break;
     case kCursorRight:  // the cursor one right (see cursorRight)
+      reportLineBroken();
       cursorRight();
       break;
     case kCursorLeft:  // the cursor one left (see cursorLeft)
+      reportLineBroken();
       cursorLeft();
       break;
     case kCursorUp:
       // Up within the print area only: not from row 1, and row 25 stays put.
+      reportLineBroken();
       if (row >= 2 && row <= kPrintAreaBottom) setCursor(row - 1, image_.cursorColumn);
       break;
     case kCursorDown:
       // Down within the print area only: never onto row 25.
+      reportLineBroken();
       if (row < kPrintAreaBottom) setCursor(row + 1, image_.cursorColumn);
       break;
     default:  // every other code is a glyph, 1, 2, 4 and 8 too
@@ -141,6 +149,11 @@ void TextScreen::putChar(std::uint8_t code) {
 
 void TextScreen::newLine() {
   settleStart();
+  reportLineBroken();
+  advanceLine();
+}
+
+void TextScreen::advanceLine() {
   const int row = image_.cursorRow;
   if (row >= kPrintAreaBottom) {
     scrollPrintArea();
@@ -155,6 +168,18 @@ void TextScreen::setCursorShape(CursorShape shape) {
   if (image_.cursorShape == shape) return;
   image_.cursorShape = shape;
   touch();
+}
+
+void TextScreen::beginLineInput() {
+  if (observer_) observer_->lineInputBegan();
+}
+
+void TextScreen::endLineInput(std::string_view line) {
+  if (observer_) observer_->lineInputEnded(line);
+}
+
+void TextScreen::reportLineBroken() {
+  if (observer_) observer_->lineBroken();
 }
 
 void TextScreen::present() {
@@ -187,8 +212,10 @@ void TextScreen::blankRow(int row) {
 }
 
 void TextScreen::writeGlyph(std::uint8_t code) {
-  if (image_.cursorColumn == kPastTheEnd) newLine();
+  // Text that runs on into the next row is still one line.
+  if (image_.cursorColumn == kPastTheEnd) advanceLine();
   setCell(image_.at(image_.cursorRow, image_.cursorColumn), Cell{code, attribute_});
+  if (observer_) observer_->glyphWritten(code);
   setCursor(image_.cursorRow, image_.cursorColumn + 1);
 }
 

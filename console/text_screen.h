@@ -8,6 +8,7 @@
 
 namespace brimmel {
 
+class PrintObserver;
 class Stops;
 
 // What follows a printed item.
@@ -41,6 +42,13 @@ class TextScreen {
 
   // For line input: how the text cursor is shown while it waits.
   void setCursorShape(CursorShape shape);
+  // For line input: what it writes between these is the player's typing;
+  // `line` is the typed line as it ends.
+  void beginLineInput();
+  void endLineInput(std::string_view line);
+
+  // Told of every print operation from now on; none when null.
+  void setObserver(PrintObserver* observer) { observer_ = observer; }
 
   // Hands the picture to the display if it looks different from the last
   // one: other cells, another cursor shape, or a visible cursor elsewhere.
@@ -50,6 +58,8 @@ class TextScreen {
 
  private:
   void settleStart();
+  void advanceLine();
+  void reportLineBroken();
   void scrollPrintArea();
   void blankRow(int row);
   void writeGlyph(std::uint8_t code);
@@ -69,6 +79,7 @@ class TextScreen {
   std::uint8_t attribute_ = 7;
   bool startScrollPending_ = false;
   bool changed_ = true;
+  PrintObserver* observer_ = nullptr;
   // The picture last handed to the display.
   ScreenImage shown_;
   bool shownAny_ = false;
