@@ -56,7 +56,7 @@ void AnnouncementStream::deliverNow() {
 }
 
 void AnnouncementStream::glyphWritten(std::uint8_t code) {
-  if (!typing_) line_.push_back(static_cast<char>(code));
+  line_.push_back(static_cast<char>(code));
 }
 
 void AnnouncementStream::lineBroken() {
@@ -78,7 +78,7 @@ void AnnouncementStream::lineInputBegan() {
 
 void AnnouncementStream::lineInputEnded(std::string_view line) {
   typing_ = false;
-  line_.clear();
+  line_.clear();  // the echo of the typing
   const std::string answer = readable(line);
   if (answer.empty()) return;
   wordsOnScreen_ = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,28 @@ INSTANTIATE_TEST_SUITE_P(
             then(kToTheRiddles, {said(after("d", kSecondRiddle)), said(after("c", kThirdRiddle)),
                                  said({"c", kWrong}), kTheEnd})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture that stands waiting for a key is told half a second after it
+// shows, not when the key comes; a question at once.
+TEST(AnnouncedScenes, PicturesThatWaitAreToldWithinHalfASecondOfShowing) {
+  VirtualConsole vc;
+  AnnouncementLog log(vc.host);
+  vc.console.announceTo(log);
+  scriptTheWinningGame(vc.host, kLogoKey, kTitleRead);
+  EXPECT_TRUE(endsTheProgram([&] { runGame(vc.console); }));
+  const auto heardAt = [&](const Announcement& wanted) -> std::optional<Nanos> {
+    for (const Heard& h : log.heard()) {
+      if (h.announcement == wanted) return h.at;
+    }
+    return std::nullopt;
+  };
+  const auto title = firstFrame(vc.host.frames(), isTitle);
+  ASSERT_TRUE(title.has_value());
+  EXPECT_EQ(heardAt(kTitle), vc.host.frames()[*title].at + AnnouncementStream::kMergeWindow);
+  const auto question = firstFrame(vc.host.frames(), questionAsked);
+  ASSERT_TRUE(question.has_value());
+  EXPECT_EQ(heardAt(kQuestion), vc.host.frames()[*question].at);
+}
 
 }  // namespace
 }  // namespace brimmel::testing

@@ -51,14 +51,26 @@ struct Rig {
     clock.at += span;
     stream.deliverDue();
   }
+  // The prompt and a line typed after it, placing the cursor after each
+  // key as line input does.
   void typed(std::string_view shownLine) {
     screen.beginLineInput();
     screen.putChar('?');
     screen.putChar(' ');
-    for (char c : shownLine)
-      screen.putChar(static_cast<std::uint8_t>(c));
+    const int row = screen.cursorRow();
+    for (std::size_t i = 0; i < shownLine.size(); ++i) {
+      screen.putChar(static_cast<std::uint8_t>(shownLine[i]));
+      screen.moveCursor(row, static_cast<int>(i) + 4);
+    }
     screen.newLine();
     screen.endLineInput(shownLine);
+  }
+  // Written glyph by glyph, so that a row too short for it does not move
+  // it to the next row first.
+  void runOn(std::string_view text) {
+    for (char c : text)
+      screen.putChar(static_cast<std::uint8_t>(c));
+    screen.newLine();
   }
 };
 
@@ -150,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Rig& r) {
                                  r.later(kMs * 600);
                                  r.screen.moveCursor(5, 75);
-                                 r.line("all the way round");
+                                 r.runOn("all the way round");
                                },
                                {{"all the way round"}}},
                       RuleCase{"aCursorMoveEndsTheLine",
