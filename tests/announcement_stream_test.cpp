@@ -51,17 +51,16 @@ struct Rig {
     clock.at += span;
     stream.deliverDue();
   }
-  // The prompt and a line typed after it, placing the cursor after each
-  // key as line input does.
+  // The prompt and a line typed after it in one go, as keys pending
+  // together are, then the cursor placed on the edit position.
   void typed(std::string_view shownLine) {
     screen.beginLineInput();
     screen.putChar('?');
     screen.putChar(' ');
     const int row = screen.cursorRow();
-    for (std::size_t i = 0; i < shownLine.size(); ++i) {
-      screen.putChar(static_cast<std::uint8_t>(shownLine[i]));
-      screen.moveCursor(row, static_cast<int>(i) + 4);
-    }
+    for (char c : shownLine)
+      screen.putChar(static_cast<std::uint8_t>(c));
+    screen.moveCursor(row, 3);
     screen.newLine();
     screen.endLineInput(shownLine);
   }
