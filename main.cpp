@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
   }
   brimmel::RealHost host(line.options);
   brimmel::Console console(host.platform());
+  if (brimmel::Announcer* announcer = host.announcer()) console.announceTo(*announcer);
   host.connect(console.keySink());
   brimmel::runGame(console);
 }

@@ -47,6 +47,9 @@ class LineInput {
         case LineEditor::Result::breakKey:
           breakStop(editor, echo);
         case LineEditor::Result::enter:
+          // The finished line as typed, keys typed together with Enter
+          // too, before the cursor goes.
+          screen_.present();
           screen_.setCursorShape(CursorShape::hidden);
           screen_.newLine();
           screen_.endLineInput(editor.text());

@@ -26,9 +26,11 @@ enum OptionCode : int {
   kPalette,
   kScale,
   kFullscreen,
+  kScreenReader,
+  kSpeak,
 };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 12> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"terminal", no_argument, nullptr, kTerminal},
@@ -38,6 +40,8 @@ constexpr std::array<option, 10> kOptions = {{
     {"palette", required_argument, nullptr, kPalette},
     {"scale", required_argument, nullptr, kScale},
     {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"screen-reader", no_argument, nullptr, kScreenReader},
+    {"speak", no_argument, nullptr, kSpeak},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -174,6 +178,12 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       case kFullscreen:
         options.fullscreen = true;
         break;
+      case kScreenReader:
+        options.screenReader = true;
+        break;
+      case kSpeak:
+        options.speak = true;
+        break;
       case ':':
         return usageError("option '" + optionName(optopt) + "' needs a value");
       default:  // '?': getopt_long names what it could not match in optopt
@@ -184,6 +194,12 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     }
   }
   if (optind < argc) return usageError("unexpected argument '" + copies[optind] + "'");
+  // The plain lines are the terminal's.
+  if (options.screenReader) {
+    if (options.frontEnd == FrontEnd::window)
+      return usageError("--screen-reader plays in the terminal, not in a window");
+    options.frontEnd = FrontEnd::terminal;
+  }
   return line;
 }
 

@@ -34,6 +34,11 @@ struct LaunchOptions {
   PaletteChoice palette = PaletteChoice::automatic;
   Scaling scaling = Scaling::aspect;
   bool fullscreen = false;
+  // Plain lines of what the game says, for a screen reader, in place of the
+  // terminal's picture.
+  bool screenReader = false;
+  // What the game says goes to speech-dispatcher too.
+  bool speak = false;
 };
 
 }  // namespace brimmel

@@ -24,7 +24,11 @@ RealHost::RealHost(const LaunchOptions& options) {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.
     blockHostSignals();
-    terminal_.emplace(options.palette);
+    if (options.screenReader) {
+      plainTerminal_.emplace();
+    } else {
+      terminal_.emplace(options.palette);
+    }
   }
   clock_.emplace();
   sound_.emplace(*clock_, options.mute, options.volume);
@@ -34,7 +38,13 @@ RealHost::RealHost(const LaunchOptions& options) {
 
 Display& RealHost::display() {
   if (window_) return *window_;
+  if (plainTerminal_) return *plainTerminal_;
   return *terminal_;
+}
+
+Announcer* RealHost::announcer() {
+  if (plainTerminal_) return &*plainTerminal_;
+  return nullptr;
 }
 
 Platform RealHost::platform() {
@@ -45,6 +55,8 @@ void RealHost::connect(KeySink& sink) {
   standstill_.connect(sink);
   if (window_) {
     window_->start(standstill_);
+  } else if (plainTerminal_) {
+    plainTerminal_->start(standstill_);
   } else {
     terminal_->start(standstill_, standstill_);
   }
@@ -57,6 +69,8 @@ void RealHost::end(int status) {
   // the clock), then the clock.
   if (window_) {
     window_->stopKeys();
+  } else if (plainTerminal_) {
+    plainTerminal_->finish();
   } else {
     terminal_->finish();
   }

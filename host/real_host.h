@@ -9,6 +9,7 @@
 #include "host/platform.h"
 #include "host/sound/sdl_sound.h"
 #include "host/standstill/standstill_gate.h"
+#include "host/terminal/plain_terminal_host.h"
 #include "host/terminal/terminal_host.h"
 #include "host/window/window_host.h"
 
@@ -35,6 +36,9 @@ class RealHost final : public Process {
   // them back while time stands still.
   void connect(KeySink& sink);
 
+  // Where what the game says goes, if anywhere: the plain terminal's lines.
+  Announcer* announcer();
+
   [[noreturn]] void end(int status) override;
 
  private:
@@ -50,6 +54,7 @@ class RealHost final : public Process {
   // Made first: the window tells it from the start whether it can be seen.
   StandstillGate standstill_;
   std::optional<TerminalHost> terminal_;
+  std::optional<PlainTerminalHost> plainTerminal_;
   std::optional<WindowHost> window_;
   SystemLocalTime localTime_;
   // Optional so that end() can stop them in order: the sound reads the clock.

@@ -37,24 +37,29 @@ TEST_P(CommandLineRuns, StartsTheGameWithTheseOptions) {
   EXPECT_EQ(line.options.palette, c.options.palette);
   EXPECT_EQ(line.options.scaling, c.options.scaling);
   EXPECT_EQ(line.options.fullscreen, c.options.fullscreen);
+  EXPECT_EQ(line.options.screenReader, c.options.screenReader);
+  EXPECT_EQ(line.options.speak, c.options.speak);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineRuns,
-    ::testing::Values(RunCase{{}, {}}, RunCase{{"--terminal"}, {.frontEnd = FrontEnd::terminal}},
-                      RunCase{{"--window"}, {.frontEnd = FrontEnd::window}},
-                      RunCase{{"--window", "--terminal"}, {.frontEnd = FrontEnd::terminal}},
-                      RunCase{{"--mute"}, {.mute = true}}, RunCase{{"--volume=0"}, {.volume = 0}},
-                      RunCase{{"--volume", "100"}, {.volume = 100}},
-                      RunCase{{"--volume=37"}, {.volume = 37}}, RunCase{{"--vol=5"}, {.volume = 5}},
-                      RunCase{{"--palette=vga"}, {.palette = PaletteChoice::vga}},
-                      RunCase{{"--palette", "terminal"}, {.palette = PaletteChoice::terminal}},
-                      RunCase{{"--scale=integer"}, {.scaling = Scaling::integer}},
-                      RunCase{{"--scale=stretch"}, {.scaling = Scaling::stretch}},
-                      RunCase{{"--scale", "aspect"}, {.scaling = Scaling::aspect}},
-                      RunCase{{"--fullscreen", "--window"},
-                              {.frontEnd = FrontEnd::window, .fullscreen = true}},
-                      RunCase{{"--mute", "--volume=20", "--"}, {.mute = true, .volume = 20}}));
+    ::testing::Values(
+        RunCase{{}, {}}, RunCase{{"--terminal"}, {.frontEnd = FrontEnd::terminal}},
+        RunCase{{"--window"}, {.frontEnd = FrontEnd::window}},
+        RunCase{{"--window", "--terminal"}, {.frontEnd = FrontEnd::terminal}},
+        RunCase{{"--mute"}, {.mute = true}}, RunCase{{"--volume=0"}, {.volume = 0}},
+        RunCase{{"--volume", "100"}, {.volume = 100}}, RunCase{{"--volume=37"}, {.volume = 37}},
+        RunCase{{"--vol=5"}, {.volume = 5}},
+        RunCase{{"--palette=vga"}, {.palette = PaletteChoice::vga}},
+        RunCase{{"--palette", "terminal"}, {.palette = PaletteChoice::terminal}},
+        RunCase{{"--scale=integer"}, {.scaling = Scaling::integer}},
+        RunCase{{"--scale=stretch"}, {.scaling = Scaling::stretch}},
+        RunCase{{"--scale", "aspect"}, {.scaling = Scaling::aspect}},
+        RunCase{{"--fullscreen", "--window"}, {.frontEnd = FrontEnd::window, .fullscreen = true}},
+        RunCase{{"--mute", "--volume=20", "--"}, {.mute = true, .volume = 20}},
+        RunCase{{"--screen-reader"}, {.frontEnd = FrontEnd::terminal, .screenReader = true}},
+        RunCase{{"--speak"}, {.speak = true}},
+        RunCase{{"--window", "--speak"}, {.frontEnd = FrontEnd::window, .speak = true}}));
 
 struct PrintCase {
   std::vector<const char*> args;
@@ -132,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{{"--mute", "play", "--window"},
                   Action::usageError,
                   "brimmel: unexpected argument 'play'" + kTryHelp},
+        PrintCase{{"--screen-reader", "--window"},
+                  Action::usageError,
+                  "brimmel: --screen-reader plays in the terminal, not in a window" + kTryHelp},
         PrintCase{{"--", "--mute"},
                   Action::usageError,
                   "brimmel: unexpected argument '--mute'" + kTryHelp}));
@@ -144,8 +152,9 @@ TEST(CommandLine, AnEarlierCallLeavesNoTraceInTheNext) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndTheWayOut) {
   const std::string help = parse({"--help"}).text;
-  for (const char* option : {"--help", "--version", "--terminal", "--window", "--mute",
-                             "--volume=N", "--palette=NAME", "--scale=NAME", "--fullscreen"})
+  for (const char* option :
+       {"--help", "--version", "--terminal", "--window", "--mute", "--volume=N", "--palette=NAME",
+        "--scale=NAME", "--fullscreen", "--screen-reader", "--speak"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const char* key : {"Ctrl-C twice", "Ctrl-Z"})
     EXPECT_NE(help.find(key), std::string::npos) << key;

@@ -1,0 +1,163 @@
+#include "host/terminal/plain_terminal_host.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "host/terminal/host_signals.h"
+
+namespace brimmel {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr KeyPress kCtrlC = characterKey(3);
+constexpr auto kCtrlCTwice = std::chrono::seconds(1);
+constexpr int kCtrlCStatus = 130;
+// How long a lone Esc waits for the rest of a sequence.
+constexpr int kEscWaitMs = 30;
+
+void writeAll(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+PlainTerminalHost::PlainTerminalHost() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) {
+    std::fputs("brimmel: --screen-reader plays in a terminal; this is none\n", stderr);
+    std::exit(1);
+  }
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  signalFd_ = openHostSignalFd();
+  if (wakeFd_ < 0 || signalFd_ < 0) {
+    std::fputs("brimmel: cannot set up the terminal's event handling\n", stderr);
+    std::exit(1);
+  }
+  // Keys one by one and unechoed, Ctrl-C and Ctrl-S as keys, Enter as a
+  // carriage return; output keeps its line ends.
+  termios raw = saved_;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+}
+
+PlainTerminalHost::~PlainTerminalHost() {
+  finish();
+  close(wakeFd_);
+  close(signalFd_);
+}
+
+void PlainTerminalHost::show(const ScreenImage& image) {
+  writeAll(transcript_.show(image));
+}
+
+void PlainTerminalHost::announce(const Announcement& announcement) {
+  writeAll(transcript_.announce(announcement));
+}
+
+void PlainTerminalHost::start(KeySink& sink) {
+  sink_ = &sink;
+  thread_ = std::thread([this] { run(); });
+}
+
+void PlainTerminalHost::finish() {
+  if (thread_.joinable()) {
+    const std::uint64_t one = 1;
+    (void)write(wakeFd_, &one, sizeof one);
+    thread_.join();
+  }
+  restoreModes();
+}
+
+void PlainTerminalHost::run() {
+  for (;;) {
+    pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+    const int ready = poll(fds, std::size(fds), keys_.waiting() ? kEscWaitMs : -1);
+    if (ready < 0 && errno != EINTR) endBySignal(SIGHUP);
+    if (fds[1].revents != 0) return;
+    if (fds[2].revents != 0) handleSignals();
+    if (ready == 0) {
+      if (const std::optional<TerminalKey> key = keys_.flush()) deliver(*key);
+    }
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) endBySignal(SIGHUP);
+    if ((fds[0].revents & POLLIN) != 0) readKeys();
+  }
+}
+
+void PlainTerminalHost::readKeys() {
+  char bytes[256];
+  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) endBySignal(SIGHUP);  // the terminal has gone
+  for (ssize_t i = 0; i < n; ++i) {
+    if (const std::optional<TerminalKey> key = keys_.feed(static_cast<std::uint8_t>(bytes[i]))) {
+      deliver(*key);
+    }
+  }
+}
+
+void PlainTerminalHost::deliver(const TerminalKey& key) {
+  if (key.kind != TerminalKey::Kind::key) {
+    sink_->keyDownOnly();
+    return;
+  }
+  if (key.key == kCtrlC) {
+    const auto now = Steady::now();
+    if (lastCtrlC_ && now - *lastCtrlC_ <= kCtrlCTwice) {
+      restoreModes();
+      _exit(kCtrlCStatus);
+    }
+    lastCtrlC_ = now;
+  }
+  sink_->keyPressed(key.key);
+}
+
+void PlainTerminalHost::handleSignals() {
+  signalfd_siginfo info;
+  while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    const int signal = static_cast<int>(info.ssi_signo);
+    if (signal == SIGINT) {
+      sink_->breakPressed();
+    } else if (signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) {
+      endBySignal(signal);
+    }
+    // A resize changes nothing in plain lines; with nothing drawn there is
+    // nothing to suspend either.
+  }
+}
+
+void PlainTerminalHost::restoreModes() {
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+}
+
+void PlainTerminalHost::endBySignal(int signal) {
+  restoreModes();
+  // Die of the signal itself, so that whoever started the program sees why.
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+}  // namespace brimmel
