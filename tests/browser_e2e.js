@@ -5,7 +5,8 @@
 // keys, a saved picture, Pause, a hidden tab standing still, Esc and Esc ending
 // with the last picture, sound off opening no audio, and, on an emulated
 // touch screen, a step and the quest answer through the touch pad with the
-// old man's tune at its periods.
+// old man's tune at its periods; and the whole game as a screen reader
+// hears it through the live regions (browser/live_regions.js).
 // The pictures are read back into text by picture_text.
 //   node browser_e2e.js PAGE.html PICTURE_TEXT BROWSER_TITLE_PICTURE
 'use strict';
@@ -16,6 +17,7 @@ const os = require('os');
 const path = require('path');
 const { Browser, poll } = require('./browser/devtools.js');
 const { picturePng } = require('./browser/page_picture.js');
+const { screenReaderGame } = require('./browser/live_regions.js');
 
 const [pagePath, pictureText, titlePicture] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = 'file://' + pagePath;
@@ -356,6 +358,7 @@ async function soundOff(browser) {
     await keyboardGame(browser);
     await touchGame(browser);
     await soundOff(browser);
+    await screenReaderGame(browser, pageUrl);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });

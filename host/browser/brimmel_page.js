@@ -91,6 +91,10 @@ var BrimmelPageLibrary = {
     Module.brimmelPage.audioWake();
   },
 
+  brimmel_page_announce: function (text, ending) {
+    Module.brimmelPage.announce(UTF8ToString(text), ending !== 0);
+  },
+
   brimmel_page_ended: function () {
     Module.brimmelPage.ended();
   },

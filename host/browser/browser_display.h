@@ -28,6 +28,9 @@ class BrowserDisplay final : public Display {
   // again in the PC's own shape.
   void showEnded();
 
+  // The picture the game last showed, for reading out as text.
+  const ScreenImage& latest() const { return latest_; }
+
   // The pictures put into the canvas so far, for the page's diagnostics.
   int picturesDrawn() const { return picturesDrawn_; }
 

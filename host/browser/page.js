@@ -32,7 +32,12 @@
 
   Module.noInitialRun = true;
 
+  var liveRegions = BrimmelLiveRegions.attach(canvas, function () {
+    return ready ? UTF8ToString(_brimmel_screen_text()) : '';
+  });
+
   Module.brimmelPage = {
+    announce: function (text, ending) { liveRegions.announce(text, ending); },
     putPicture: function (image, firstRow, rows) {
       context.putImageData(image, 0, 0, 0, firstRow, WIDTH, rows);
     },
@@ -162,7 +167,15 @@
       if (event.repeat) { event.preventDefault(); return; }
       startKeyCode = null;
     }
-    if (!started || ended) return;
+    if (!started) return;
+    // The screen reader's keys, never the game's; the Alt held for them is
+    // no lone Alt either.
+    if (liveRegions.takesKey(event)) {
+      event.preventDefault();
+      _brimmel_keyboard_left();
+      return;
+    }
+    if (ended) return;
     if (takenByGame(event)) event.preventDefault();
   }, true);
   window.addEventListener('keyup', function (event) {

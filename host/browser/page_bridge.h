@@ -32,6 +32,10 @@ void brimmel_page_audio_running(int running);
 // The worklet, idle since brimmel_sound_idle said so, asks for samples again.
 void brimmel_page_audio_wake();
 
+// What the game says, for the page's live regions: lines joined by line
+// ends; `ending` is 1 where it is an ending.
+void brimmel_page_announce(const char* text, int ending);
+
 // The program has ended: the title says so and "Play again" appears. The
 // program never resumes after brimmel_page_halt.
 void brimmel_page_ended();

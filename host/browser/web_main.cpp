@@ -9,8 +9,10 @@
 
 #include "console/console.h"
 #include "game/game.h"
+#include "host/browser/browser_announcer.h"
 #include "host/browser/browser_host.h"
 #include "host/browser/touch_pad_keys.h"
+#include "host/pc/screen_text.h"
 
 namespace {
 
@@ -114,6 +116,13 @@ EMSCRIPTEN_KEEPALIVE int brimmel_sound_idle() {
   return host().sound().idle() ? 1 : 0;
 }
 
+// The picture as rows of text, for the page's key that reads the screen.
+EMSCRIPTEN_KEEPALIVE const char* brimmel_screen_text() {
+  static std::string text;
+  text = brimmel::screenText(host().display().latest());
+  return text.c_str();
+}
+
 // What the page reports about itself, as JSON: the clock's time in ms, the
 // pictures drawn, and how the tone changes met their samples.
 EMSCRIPTEN_KEEPALIVE const char* brimmel_diagnostics() {
@@ -148,6 +157,8 @@ EMSCRIPTEN_KEEPALIVE const char* brimmel_tone_log(int from) {
 
 int main() {
   static brimmel::Console console(host().platform());
+  static brimmel::BrowserAnnouncer announcer;
+  console.announceTo(announcer);
   host().connect(console.keySink());
   brimmel::runGame(console);
 }

@@ -1,0 +1,58 @@
+// What a screen reader hears of the game on the page: two visually hidden
+// live regions, a polite one for everything the game says and an assertive
+// one only for the endings, and two keys the game never uses, Alt+R, which
+// reads the whole screen out as rows of text, and Alt+L, which says the last
+// announcement again. The canvas is an application, so that a screen
+// reader in browse mode hands the game its keys.
+var BrimmelLiveRegions = (function () {
+  'use strict';
+
+  // Out of sight, but read: not display:none, which a screen reader skips.
+  var HIDDEN_STYLE = 'position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;' +
+    'overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:pre-line';
+
+  function region(live, role) {
+    var element = document.createElement('div');
+    element.setAttribute('role', role);
+    element.setAttribute('aria-live', live);
+    element.setAttribute('aria-atomic', 'true');
+    element.setAttribute('style', HIDDEN_STYLE);
+    document.body.appendChild(element);
+    return element;
+  }
+
+  function attach(canvas, screenText) {
+    canvas.setAttribute('role', 'application');
+    var polite = region('polite', 'status');
+    var assertive = region('assertive', 'alert');
+    var last = null;
+
+    // The same words as the region holds would change nothing and go
+    // unread: a no-break space after them makes them new.
+    function say(element, text) {
+      element.textContent = element.textContent === text ? text + '\u00a0' : text;
+    }
+
+    return {
+      announce: function (text, ending) {
+        last = text;
+        say(ending ? assertive : polite, text);
+      },
+      // A key for the regions: true where it was one and is used up.
+      takesKey: function (event) {
+        if (!event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return false;
+        if (event.code === 'KeyR') {
+          say(polite, screenText());
+          return true;
+        }
+        if (event.code === 'KeyL') {
+          if (last !== null) say(polite, last);
+          return true;
+        }
+        return false;
+      },
+    };
+  }
+
+  return { attach: attach };
+})();

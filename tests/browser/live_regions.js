@@ -1,0 +1,165 @@
+// The page as a screen reader hears it: a MutationObserver, put into the
+// page before it loads, reports every change of a live region, with the
+// page's time, through a binding; then the whole winning game is played by
+// keys, and the record checked: the logo's one sentence and nothing else
+// before the title, the plea, the question and each riddle with its choices
+// once, no typed letter on its own, nothing assertive in a game that is won;
+// Alt+R reads the screen and Alt+L the last announcement again without the
+// game seeing either; the accessibility tree holds the polite region and
+// the canvas as an application.
+'use strict';
+
+const { Page, poll } = require('./devtools.js');
+
+const LONG = 40000;
+
+const OBSERVER = `(() => {
+  const seen = new MutationObserver((mutations) => {
+    for (const mutation of mutations) {
+      const node = mutation.target.nodeType === Node.TEXT_NODE
+        ? mutation.target.parentElement : mutation.target;
+      const region = node && node.closest && node.closest('[aria-live]');
+      if (!region) continue;
+      reportLiveRegion(JSON.stringify({ live: region.getAttribute('aria-live'),
+        text: region.textContent, at: performance.now() }));
+    }
+  });
+  seen.observe(document, { subtree: true, childList: true, characterData: true });
+})();`;
+
+const key = (code, keyName, keyCode, text) => ({ code, key: keyName, keyCode, text });
+const KEYS = {
+  x: key('KeyX', 'x', 88, 'x'),
+  space: key('Space', ' ', 32, ' '),
+  enter: key('Enter', 'Enter', 13, '\r'),
+  altR: { code: 'KeyR', key: 'r', keyCode: 82, modifiers: 1 },
+  altL: { code: 'KeyL', key: 'l', keyCode: 76, modifiers: 1 },
+};
+const letter = (c) => key('Key' + c.toUpperCase(), c, c.toUpperCase().charCodeAt(0), c);
+const digit = (d) => key('Digit' + d, d, 48 + Number(d), d);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function fail(message) {
+  throw new Error(message);
+}
+
+const RIDDLES = [
+  ['Who is the spokesman for Drovek Games?', 'A. Tobias Wrenfield', 'B. Marla Voskin',
+    'C. Uncle Borvis', 'D. Drovek Man'],
+  ['What is the name of the first Drovek Game?', 'A.  The Journeys of Fimbo the Bedbug',
+    'B. }{arrow }{ill: }{ill of }{arrow', 'C. /\\/umbril', 'D. \\/axtor'],
+  ["In Dorian's Cold Soup, what is the motive for murder?", 'A. Greed', 'B. Passion',
+    'C. Hatred', 'D. A & C'],
+];
+const PLEA = "'Greetings, young warrior! If you hadn't come along I don't know what I";
+const QUESTION = 'would you?   (Y/N)';
+
+async function screenReaderGame(browser, pageUrl) {
+  const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+  const page = new Page(browser, targetId, sessionId);
+  const heard = [];
+  browser.on((message) => {
+    if (message.sessionId === sessionId && message.method === 'Runtime.bindingCalled' &&
+        message.params.name === 'reportLiveRegion') {
+      heard.push(JSON.parse(message.params.payload));
+    }
+  });
+  await page.send('Page.enable');
+  await page.send('Runtime.enable');
+  await page.send('Runtime.addBinding', { name: 'reportLiveRegion' });
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: OBSERVER });
+  await page.navigate(pageUrl);
+  await page.bringToFront();
+
+  const heardWith = (text) => heard.filter((h) => h.text.split('\n').includes(text));
+  const hear = (what, text, ms = LONG) => poll(what, () => heardWith(text)[0], ms);
+
+  const startedAt = await page.evaluate('performance.now()');
+  await page.press(KEYS.x); // starts the game, used up
+  await hear("the logo's sentence", 'The logo is playing. Press a key.');
+  await sleep(1500);
+  await page.press(KEYS.x);
+  const title = await hear('the title', 'The Saga Of Brimmel');
+  const beforeTitle = heard.filter((h) => h.at > startedAt && h.at < title.at);
+  if (beforeTitle.length > 1) {
+    fail(`between the start key and the title: ${JSON.stringify(beforeTitle)}`);
+  }
+  await sleep(1000);
+  await page.press(KEYS.space);
+  await hear('the question', QUESTION);
+  await page.press(letter('n'));
+  await page.press(KEYS.enter);
+  await hear('the acceptance', 'alive, with the magic gem from the cave, I will reward you greatly.');
+  // While the old man's tune plays, the cave's keys wait pending and its
+  // first passes take them, before any bat can move (see the terminal's).
+  for (const d of '4444474777777') await page.press(digit(d));
+  for (const [index, answer] of ['d', 'c', 'd'].entries()) {
+    await hear(`riddle ${index + 1}`, RIDDLES[index][0]);
+    await sleep(300);
+    await page.press(letter(answer));
+    await page.press(KEYS.enter);
+  }
+  const blessing = 'steal my gem! Continue on, proud stranger, for you have my blessing!';
+  await hear('the blessing', blessing);
+  await sleep(2000); // its tune, then the key wait
+
+  // The reader's keys: the screen, then the last announcement again.
+  const count = heard.length;
+  await page.press(KEYS.altR);
+  const screen = await poll('the screen read out', () => heard.slice(count).find((h) =>
+    h.text.includes('It does my heart good') && h.text.includes(blessing)), 5000);
+  if (!screen.text.includes('\\______/')) fail(`Alt+R read ${JSON.stringify(screen.text)}`);
+  await page.press(KEYS.altL);
+  await poll('the last announcement again', () => heard.length > count + 1 &&
+    heard[heard.length - 1].text.replace(/\u00a0$/, '').endsWith(blessing), 5000);
+  await sleep(1000);
+  if (heardWith('Thank you warrior. For getting this gem to me I shall reward you.').length) {
+    fail('Alt+R or Alt+L reached the game and ended the blessing');
+  }
+  await page.press(KEYS.space);
+  await hear('the thanks', "but it's made of GOLD!! Metal of the gods it is!");
+  await page.press(KEYS.space);
+  await hear('the farewell', 'challenge.');
+
+  const once = (what, text) => {
+    const times = heardWith(text).length;
+    if (times !== 1) fail(`${what} heard ${times} times`);
+  };
+  once('the plea', PLEA);
+  once('the question', QUESTION);
+  RIDDLES.forEach((riddle, index) => {
+    once(`riddle ${index + 1}`, riddle[0]);
+    const with_ = heardWith(riddle[0])[0].text.split('\n');
+    for (const line of riddle) {
+      if (!with_.includes(line)) fail(`riddle ${index + 1} came without "${line}"`);
+    }
+  });
+  const typed = heard.filter((h) => /^(\? .*|[ncd])$/.test(h.text.trim()) ||
+    h.text.split('\n').some((line) => line.startsWith('?')));
+  if (typed.length) fail(`typing was announced: ${JSON.stringify(typed)}`);
+  const assertive = heard.filter((h) => h.live === 'assertive');
+  if (assertive.length) fail(`assertive in a won game: ${JSON.stringify(assertive)}`);
+
+  const { root } = await page.send('DOM.getDocument', { depth: 0 });
+  const liveOf = (node) => {
+    const live = (node.properties || []).find((p) => p.name === 'live');
+    return live && live.value.value;
+  };
+  const { nodes: statuses } = await page.send('Accessibility.queryAXTree',
+    { nodeId: root.nodeId, role: 'status' });
+  if (!statuses.some((node) => liveOf(node) === 'polite')) {
+    fail(`no polite live region in the accessibility tree: ${JSON.stringify(statuses)}`);
+  }
+  const { nodes: applications } = await page.send('Accessibility.queryAXTree',
+    { nodeId: root.nodeId, role: 'application' });
+  if (!applications.some((node) => node.name && node.name.value === "The game's screen")) {
+    fail(`the game's screen is no application: ${JSON.stringify(applications)}`);
+  }
+  if (page.errors.length) fail(`the page threw: ${page.errors.join('; ')}`);
+  await browser.send('Target.closeTarget', { targetId });
+  console.log(`ok: a screen reader hears ${heard.length} live-region changes, ` +
+    `${heard.length - 2} of them the game's announcements`);
+}
+
+module.exports = { screenReaderGame };
