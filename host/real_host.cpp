@@ -17,6 +17,9 @@ RealHost::RealHost(const LaunchOptions& options) {
     std::fprintf(stderr, "%s\n", kNoFrontEnd);
     std::exit(1);
   }
+  // Before the terminal is set up: where there is no speech, the line that
+  // says so goes to the terminal as it was.
+  if (options.speak) speech_.emplace();
   if (*frontEnd == FrontEnd::window) {
     window_.emplace(
         options, standstill_, [this] { closedDuringGame(); }, [this] { displayLost(); });
@@ -43,8 +46,13 @@ Display& RealHost::display() {
 }
 
 Announcer* RealHost::announcer() {
-  if (plainTerminal_) return &*plainTerminal_;
+  if (plainTerminal_ || speech_) return this;
   return nullptr;
+}
+
+void RealHost::announce(const Announcement& announcement) {
+  if (plainTerminal_) plainTerminal_->announce(announcement);
+  if (speech_) speech_->announce(announcement);
 }
 
 Platform RealHost::platform() {

@@ -8,6 +8,7 @@
 #include "host/launch_options.h"
 #include "host/platform.h"
 #include "host/sound/sdl_sound.h"
+#include "host/speech/speech_dispatcher.h"
 #include "host/standstill/standstill_gate.h"
 #include "host/terminal/plain_terminal_host.h"
 #include "host/terminal/terminal_host.h"
@@ -20,7 +21,7 @@ namespace brimmel {
 // stops the clock and the sound while the picture cannot be seen, and the
 // way out that shuts them down in an order where none is used after it is
 // gone.
-class RealHost final : public Process {
+class RealHost final : public Process, private Announcer {
  public:
   // Sets up the front end that `options` and the surroundings choose first,
   // so that a program that cannot run says so at once; where it cannot, the
@@ -36,7 +37,8 @@ class RealHost final : public Process {
   // them back while time stands still.
   void connect(KeySink& sink);
 
-  // Where what the game says goes, if anywhere: the plain terminal's lines.
+  // Where what the game says goes, if anywhere: the plain terminal's lines
+  // and speech.
   Announcer* announcer();
 
   [[noreturn]] void end(int status) override;
@@ -48,6 +50,7 @@ class RealHost final : public Process {
   [[noreturn]] void displayLost();
 
   Display& display();
+  void announce(const Announcement& announcement) override;
 
   // Held by whichever thread ends the program, until the process is gone.
   std::mutex ending_;
@@ -55,6 +58,7 @@ class RealHost final : public Process {
   StandstillGate standstill_;
   std::optional<TerminalHost> terminal_;
   std::optional<PlainTerminalHost> plainTerminal_;
+  std::optional<SpeechDispatcher> speech_;
   std::optional<WindowHost> window_;
   SystemLocalTime localTime_;
   // Optional so that end() can stop them in order: the sound reads the clock.

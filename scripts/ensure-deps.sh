@@ -42,9 +42,16 @@ if command -v pkg-config >/dev/null 2>&1; then
   need_pc sdl2 libsdl2-dev
   need_pc libpng libpng-dev
   need_pc x11 libx11-dev
+  # --speak: speech-dispatcher's client library.
+  need_pc speech-dispatcher libspeechd-dev
 else
-  missing+=(libncurses-dev libsdl2-dev libpng-dev libx11-dev)
+  missing+=(libncurses-dev libsdl2-dev libpng-dev libx11-dev libspeechd-dev)
 fi
+# The speech test: a private speech-dispatcher with the espeak-ng voice,
+# speaking into a PulseAudio null sink.
+need_cmd speech-dispatcher speech-dispatcher
+need_cmd pulseaudio pulseaudio
+need_file /usr/lib/speech-dispatcher-modules/sd_espeak-ng speech-dispatcher-espeak-ng
 
 if [ "${1:-}" = "--format" ]; then
   need_cmd clang-format clang-format
