@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The layers hold: the game talks only to the console, never to host/; the
 # console reaches the platform only through the interface headers that lie
-# directly in host/ (not through a host of a subfolder, nor through
-# host/real_host.h, which wires the real machine together); a front end
+# directly in host/, never through a host of a subfolder; a front end
 # (terminal, window, browser) never includes another front end's files, and
-# what the front ends share (host/pc) includes none of them. Prints each
-# include that breaks a rule and fails.
+# what the front ends share (host/pc) includes none of them. The wiring in
+# launch/ sits above them all: only launch/ itself, main.cpp and the tests
+# of launch/ include it. Prints each include that breaks a rule and fails.
 #   layering_check.sh SOURCE_DIR
 set -euo pipefail
 cd "${1:?usage: layering_check.sh SOURCE_DIR}"
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*host/'
+wiring='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](\.\./)*launch/'
 status=0
 report() {
   while IFS= read -r hit; do
@@ -20,7 +21,7 @@ report() {
 }
 
 report "the game includes the host" < <(grep -rnE "$include" game || true)
-report "the console includes a host" < <(grep -rnE "${include}([^\">]*/|real_host\.h)" console || true)
+report "the console includes a host" < <(grep -rnE "${include}[^\">]*/" console || true)
 front_ends=(terminal window browser)
 for front_end in "${front_ends[@]}"; do
   for other in "${front_ends[@]}"; do
@@ -34,4 +35,9 @@ if [ -d host/pc ]; then
   report "what the front ends share includes a front end" \
     < <(grep -rnE "${include}(terminal|window|browser)/" host/pc || true)
 fi
+for part in game console host bench fuzz dist tests; do
+  [ -d "$part" ] || continue
+  report "the wiring is included from below it" \
+    < <(grep -rnE "$wiring" "$part" | grep -v '^tests/launch/' || true)
+done
 exit "$status"

@@ -54,7 +54,7 @@ class WindowHostOnDummyVideo : public ::testing::TestWithParam<Painter> {
     options.frontEnd = FrontEnd::window;
     options.scaling = scaling;
     StandstillGate standstill;
-    WindowHost host(options, standstill, nullptr);
+    WindowHost host(options, /*displayReachable=*/false, standstill, nullptr);
     host.show(image);
     return host.readBack(width_, height_);
   }
@@ -221,7 +221,7 @@ TEST_F(WindowFramesOnDummyVideo, NeverShowsThePictureBetweenAClearAndWhatIsDrawn
   options.frontEnd = FrontEnd::window;
   options.scaling = Scaling::integer;  // frames of 720 by 400
   StandstillGate standstill;
-  WindowHost host(options, standstill, nullptr);
+  WindowHost host(options, /*displayReachable=*/false, standstill, nullptr);
   host.show(heroAt(1));
   int width = 0;
   int height = 0;

@@ -1,4 +1,4 @@
-#include "host/command_line.h"
+#include "launch/command_line.h"
 
 #include <getopt.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/usage_text.h"
+#include "launch/usage_text.h"
 
 namespace brimmel {
 

@@ -1,25 +1,26 @@
-#include "host/real_host.h"
+#include "launch/real_host.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/front_end_choice.h"
 #include "host/terminal/host_signals.h"
+#include "launch/front_end_choice.h"
 
 namespace brimmel {
 
 RealHost::RealHost(const LaunchOptions& options) {
-  const std::optional<FrontEnd> frontEnd =
-      chooseFrontEnd(options.frontEnd, surroundingsOfThisProcess());
+  const Surroundings surroundings = surroundingsOfThisProcess();
+  const std::optional<FrontEnd> frontEnd = chooseFrontEnd(options.frontEnd, surroundings);
   if (!frontEnd) {
     std::fprintf(stderr, "%s\n", kNoFrontEnd);
     std::exit(1);
   }
   if (*frontEnd == FrontEnd::window) {
     window_.emplace(
-        options, standstill_, [this] { closedDuringGame(); }, [this] { displayLost(); });
+        options, surroundings.displayReachable, standstill_, [this] { closedDuringGame(); },
+        [this] { displayLost(); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.

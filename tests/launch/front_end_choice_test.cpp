@@ -1,5 +1,5 @@
 // Which front end starts, asked for or found from the surroundings.
-#include "host/front_end_choice.h"
+#include "launch/front_end_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/usage_text.h"
+#include "launch/usage_text.h"
 
 namespace brimmel {
 

@@ -1,4 +1,4 @@
-#include "host/front_end_choice.h"
+#include "launch/front_end_choice.h"
 
 #include <unistd.h>
 
