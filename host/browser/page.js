@@ -12,14 +12,42 @@
 
   var element = function (id) { return document.getElementById(id); };
   var canvas = element('screen');
-  // What the picture is drawn on: the canvas handed over to an
-  // OffscreenCanvas where the browser can draw 2D on one (some had the
-  // hand-over first), since its frames then reach the screen without a
-  // rendering pass of the whole page (in the logo about 1.5 % of a core
-  // less); else the canvas itself. Opaque, as the PC's picture is.
-  var surface = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D
+  // The picture, unscaled: what the game draws into, and what Save picture
+  // and the tests read.
+  var picture = window.OffscreenCanvas ? new OffscreenCanvas(WIDTH, HEIGHT)
+    : document.createElement('canvas');
+  picture.width = WIDTH;
+  picture.height = HEIGHT;
+  var context = picture.getContext('2d', { alpha: false });
+  // What shows it: the page's canvas, kept at whole multiples of the picture
+  // at least as large as its place in device pixels. The picture is scaled
+  // up into it without smoothing, then the browser scales that down to its
+  // place with smoothing (on the GPU where it has one), so that every
+  // stroke comes out as thick as its neighbours at any size, as the
+  // window's sharp scaler gives. Handed over to an OffscreenCanvas where the
+  // browser can draw 2D on one (some had the hand-over first), since its
+  // frames then reach the screen without a rendering pass of the whole page.
+  var shown = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D
     ? canvas.transferControlToOffscreen() : canvas;
-  var context = surface.getContext('2d', { alpha: false });
+  var shownContext = shown.getContext('2d', { alpha: false });
+  var scale = { x: 1, y: 1 };
+  function showRows(firstRow, rows) {
+    shownContext.drawImage(picture, 0, firstRow, WIDTH, rows,
+      0, firstRow * scale.y, WIDTH * scale.x, rows * scale.y);
+  }
+  // The whole factors for a place of `width` by `height` CSS pixels.
+  function scaleFor(width, height) {
+    var ratio = window.devicePixelRatio || 1;
+    var whole = function (size, of) { return Math.max(1, Math.ceil(size * ratio / of - 1e-6)); };
+    var x = whole(width, WIDTH);
+    var y = whole(height, HEIGHT);
+    if (x === scale.x && y === scale.y && shown.width === WIDTH * x) return;
+    scale = { x: x, y: y };
+    shown.width = WIDTH * x;
+    shown.height = HEIGHT * y;
+    shownContext.imageSmoothingEnabled = false;
+    showRows(0, HEIGHT);
+  }
   var settings = loadSettings();
   var ready = false; // the WebAssembly is ready to start
   var startAsked = false; // the player's gesture came
@@ -37,6 +65,7 @@
   Module.brimmelPage = {
     putPicture: function (image, firstRow, rows) {
       context.putImageData(image, 0, 0, 0, firstRow, WIDTH, rows);
+      showRows(firstRow, rows);
     },
     audioWake: function () {
       if (!audio || !audio.node || !audio.node.port) return;
@@ -65,6 +94,7 @@
       report.underruns = underruns;
       report.touchPad = !element('touchpad').hidden;
       report.games = games;
+      report.shown = { width: shown.width, height: shown.height };
       return report;
     },
     // The unscaled picture: its RGBA bytes, and a promise of it as a PNG.
@@ -109,12 +139,23 @@
     var height = width * 3 / 4;
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(height) + 'px';
+    scaleFor(Math.floor(width), Math.floor(height));
   }
   // The stage changes with the window, the key help and the touch pad.
   if (window.ResizeObserver) new ResizeObserver(fitPicture).observe(element('stage'));
   window.addEventListener('resize', fitPicture);
   context.fillStyle = '#000';
   context.fillRect(0, 0, WIDTH, HEIGHT);
+  // The scale follows the device's pixel ratio as it changes (a zoom,
+  // another screen).
+  function watchPixelRatio() {
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', function () {
+      fitPicture();
+      watchPixelRatio();
+    }, { once: true });
+  }
+  if (window.matchMedia) watchPixelRatio();
 
   // --- Starting: the gesture that starts the game is used up.
   // A phone's silent switch mutes a page's sound unless it says it plays.
@@ -392,8 +433,8 @@
       two(date.getHours()) + two(date.getMinutes()) + two(date.getSeconds());
   }
   function pictureAsPng() {
-    if (surface.convertToBlob) return surface.convertToBlob({ type: 'image/png' });
-    return new Promise(function (resolve) { canvas.toBlob(resolve, 'image/png'); });
+    if (picture.convertToBlob) return picture.convertToBlob({ type: 'image/png' });
+    return new Promise(function (resolve) { picture.toBlob(resolve, 'image/png'); });
   }
   element('save').addEventListener('click', function () {
     pictureAsPng().then(function (blob) {

@@ -150,6 +150,29 @@ async function canvasRgba(page) {
   return Buffer.from(base64, 'base64');
 }
 
+// The picture's 4:3 place, and the canvas that shows it: the smallest whole
+// multiple of the 720 by 400 picture at least as large as that place in
+// device pixels, which the browser scales down smoothly (sharp at any size).
+async function sharpAtItsSize(page, where) {
+  const shape = await page.evaluate(`(() => {
+    const screen = document.getElementById('screen');
+    const r = screen.getBoundingClientRect();
+    return { width: r.width, height: r.height, ratio: devicePixelRatio,
+      rendering: getComputedStyle(screen).imageRendering,
+      shown: Module.brimmelPage.diagnostics().shown };
+  })()`);
+  const wholeOver = (css, of) => Math.max(1, Math.ceil(css * shape.ratio / of - 1e-6)) * of;
+  if (Math.abs(shape.width * 3 - shape.height * 4) > 4) {
+    fail(`${where} the picture is ${shape.width} by ${shape.height}, not 4:3`);
+  }
+  if (shape.shown.width !== wholeOver(shape.width, 720) ||
+    shape.shown.height !== wholeOver(shape.height, 400) || shape.rendering === 'pixelated') {
+    fail(`${where} a ${shape.width} by ${shape.height} place is shown from ` +
+      `${shape.shown.width} by ${shape.shown.height}, ${shape.rendering}`);
+  }
+  return shape;
+}
+
 // --- The whole short game with the keyboard.
 async function keyboardGame(browser) {
   const page = await browser.newPage(pageUrl);
@@ -157,14 +180,7 @@ async function keyboardGame(browser) {
   const start = await startLine(page);
   if (start !== 'Click or press a key to start') fail(`the start line reads "${start}"`);
   if ((await diagnostics(page)).started) fail('the game started before a key');
-  const shape = await page.evaluate(`(() => {
-    const r = document.getElementById('screen').getBoundingClientRect();
-    return { width: r.width, height: r.height,
-      rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
-  })()`);
-  if (Math.abs(shape.width * 3 - shape.height * 4) > 4 || shape.rendering !== 'pixelated') {
-    fail(`the picture is ${shape.width} by ${shape.height}, ${shape.rendering}, not sharp 4:3`);
-  }
+  await sharpAtItsSize(page, 'at the start');
   console.log('ok: the start line');
 
   // The start key is used up: the logo runs on into its second cycle.
@@ -515,6 +531,7 @@ async function touchGame(browser) {
   console.log('ok: no key looks held after a tap');
   for (const [width, height] of [[412, 860], [360, 640], [390, 844], [844, 390], [640, 360]]) {
     await fitsTheHand(page, width, height);
+    await sharpAtItsSize(page, `at ${width} by ${height}`);
   }
   await phoneSize(page, 412, 860);
 
