@@ -604,8 +604,17 @@ async function fullPageWithoutFullScreen(browser) {
   if (label !== 'Leave full screen') fail(`behind the controls' button the label reads "${label}"`);
   await page.tap('#fullscreen');
   if (await page.evaluate('document.body.classList.contains("filled")')) fail('the page stayed filled');
-  await browser.send('Target.closeTarget', { targetId: page.targetId });
   console.log('ok: without a full screen the game fills the page, the controls behind one button');
+
+  // A tap on the start line, a real button, starts the game and its sound.
+  await page.tap('#start');
+  await poll('the game started by the start line', async () => {
+    const report = await diagnostics(page);
+    return report.started && report.audioState === 'running';
+  }, 10000).catch(async () => fail(`after a tap on the start line: ${JSON.stringify(await diagnostics(page))}`));
+  await expectScreen(page, 'the logo', (rows) => trimmed(rows[0]) === 'D');
+  console.log('ok: a tap on the start line starts the game with its sound');
+  await browser.send('Target.closeTarget', { targetId: page.targetId });
 }
 
 async function soundOff(browser) {
