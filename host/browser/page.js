@@ -375,8 +375,10 @@
     saveSettings();
     if (audio) audio.gain.gain.value = settings.volume / 100;
   });
-  // Once set, the keys go back to the game.
-  element('volume').addEventListener('change', function () { canvas.focus(); });
+  // Once set, by the pointer or by keys, the keys go back to the game.
+  ['pointerup', 'change'].forEach(function (type) {
+    element('volume').addEventListener(type, function () { canvas.focus(); });
+  });
   showSound();
 
   // --- A hidden tab: time stands still, and so does the sound.

@@ -310,11 +310,15 @@ async function keyboardGame(browser) {
 // The controls hand the keys back: after the volume slider and a button
 // are used with the mouse, the picture has the keyboard and a key walks.
 async function controlsGiveTheKeysBack(page, [row, column]) {
+  const focusedAfter = async (what) => {
+    const focused = await page.evaluate('document.activeElement && document.activeElement.id');
+    if (focused !== 'screen') fail(`after ${what} the keyboard is with "${focused}"`);
+  };
   await page.click('#volume');
+  await focusedAfter('the volume slider');
   await page.click('#help');
   await page.click('#help');
-  const focused = await page.evaluate('document.activeElement && document.activeElement.id');
-  if (focused !== 'screen') fail(`after the controls the keyboard is with "${focused}"`);
+  await focusedAfter('the Keys button');
   await page.press(digit('4'));
   await expectScreen(page, 'the hero a step left after the controls', (rows) => {
     const at = heroAt(rows);
