@@ -30,6 +30,7 @@
   var shown = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D
     ? canvas.transferControlToOffscreen() : canvas;
   var shownContext = shown.getContext('2d', { alpha: false });
+  shownContext.imageSmoothingEnabled = false;
   var scale = { x: 1, y: 1 };
   function showRows(firstRow, rows) {
     shownContext.drawImage(picture, 0, firstRow, WIDTH, rows,
@@ -45,7 +46,7 @@
     scale = { x: x, y: y };
     shown.width = WIDTH * x;
     shown.height = HEIGHT * y;
-    shownContext.imageSmoothingEnabled = false;
+    shownContext.imageSmoothingEnabled = false; // a new size resets it
     showRows(0, HEIGHT);
   }
   var settings = loadSettings();
@@ -55,6 +56,7 @@
   var ended = false;
   var startKeyCode = null; // the key that started the game, until it goes up
   var stackAtStart = 0; // the C stack's top before the first game
+  var games = 0; // games started in this page
   // While the sound is open: its context, gain, worklet node (once made),
   // the promise of the node and the worklet's generation (see tone_worklet.js).
   var audio = null;
@@ -160,7 +162,6 @@
   // --- Starting: the gesture that starts the game is used up.
   // A phone's silent switch mutes a page's sound unless it says it plays.
   if (navigator.audioSession) navigator.audioSession.type = 'playback';
-  var games = 0;
   function askToStart(event) {
     event.preventDefault();
     event.stopPropagation();
