@@ -92,6 +92,16 @@ function heroAt(rows) {
 const diagnostics = (page) => page.evaluate('Module.brimmelPage.diagnostics()');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// A key as a keyboard sends it: with Ctrl (modifier bit 2), the left Ctrl
+// goes down first and up last.
+const CTRL = { code: 'ControlLeft', key: 'Control', keyCode: 17, location: 1 };
+async function pressAsTyped(page, key) {
+  const withCtrl = ((key.modifiers || 0) & 2) !== 0;
+  if (withCtrl) await page.keyDown({ ...CTRL, modifiers: 2 });
+  await page.press(key);
+  if (withCtrl) await page.keyUp(CTRL);
+}
+
 // The start line once the page is ready: its text.
 const startLine = (page) => poll('the start line', () => page.evaluate(`(() => {
   const start = document.getElementById('start');
@@ -115,7 +125,7 @@ async function keysKeptAndTaken(page, where, withSpace) {
     [KEYS.backspace, 'Backspace', true], [KEYS.tab, 'Tab', true]];
   if (withSpace) expected.push([KEYS.space, 'Space', true]);
   for (const [key, name, prevented] of expected) {
-    await page.press(key);
+    await pressAsTyped(page, key);
     const seen = await page.evaluate(`brimmelPrevented[${JSON.stringify(name)}]`);
     if (seen !== prevented) {
       fail(`${where}, ${name} was ${seen ? '' : 'not '}prevented (${seen === undefined ? 'never seen' : 'seen'})`);
@@ -128,7 +138,7 @@ async function keysKeptAndTaken(page, where, withSpace) {
 // `key` reloads the page: it starts afresh, with its start line.
 async function reloads(page, key, name, where) {
   await page.evaluate('window.brimmelBeforeReload = true');
-  await page.press(key);
+  await pressAsTyped(page, key);
   await poll(`${name} reloading the page`, async () => {
     const fresh = await page.evaluate(
       'window.brimmelBeforeReload === undefined && !document.getElementById("start").hidden')
