@@ -228,9 +228,13 @@ async function keyboardGame(browser) {
   }
   console.log('ok: Save picture writes the screen as a PNG');
 
-  // The title waits; Shift alone ends the wait.
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  if (!showing('The Saga Of Brimmel')(await screenRows(page))) fail('the title did not wait');
+  // The title waits, also through the Ctrl of a browser's shortcut; Shift
+  // alone ends the wait.
+  await pressAsTyped(page, KEYS.ctrlF);
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  if (!showing('The Saga Of Brimmel')(await screenRows(page))) {
+    fail('the title did not wait, or the Ctrl of Ctrl+F ended it');
+  }
   await page.keyDown({ ...KEYS.shift, modifiers: 8 });
   await page.keyUp(KEYS.shift);
   const village = await expectScreen(page, 'the village', (rows) => heroAt(rows) !== null);
