@@ -1,7 +1,7 @@
 // The page as a screen reader hears it: a MutationObserver, put into the
 // page before it loads, reports every change of a live region, with the
 // page's time, through a binding; then the whole winning game is played by
-// keys, and the record checked: the logo's one sentence and nothing else
+// keys from Enter on the start button on, and the record checked: the logo's one sentence and nothing else
 // before the title, the plea, the question and each riddle with its choices
 // once, no typed letter on its own, nothing assertive in a game that is won;
 // Alt+R reads the screen and Alt+L the last announcement again without the
@@ -75,8 +75,13 @@ async function screenReaderGame(browser, pageUrl) {
   const heardWith = (text) => heard.filter((h) => h.text.split('\n').includes(text));
   const hear = (what, text, ms = LONG) => poll(what, () => heardWith(text)[0], ms);
 
+  // As a screen reader user starts it: Enter on the start button, once it
+  // shows (the game is ready); the key is used up.
+  await poll('the start button', () => page.evaluate(
+    '!document.getElementById("start").hidden'), 10000);
+  await page.evaluate('document.getElementById("start").focus()');
   const startedAt = await page.evaluate('performance.now()');
-  await page.press(KEYS.x); // starts the game, used up
+  await page.press(KEYS.enter);
   await hear("the logo's sentence", 'The logo is playing. Press a key.');
   await sleep(1500);
   await page.press(KEYS.x);
