@@ -6,7 +6,8 @@
 // once, no typed letter on its own, nothing assertive in a game that is won;
 // Alt+R reads the screen and Alt+L the last announcement again without the
 // game seeing either; the accessibility tree holds the polite region and
-// the canvas as an application.
+// the canvas as an application. An early ending goes to the assertive
+// region.
 'use strict';
 
 const { Page, poll } = require('./devtools.js');
@@ -32,6 +33,7 @@ const KEYS = {
   x: key('KeyX', 'x', 88, 'x'),
   space: key('Space', ' ', 32, ' '),
   enter: key('Enter', 'Enter', 13, '\r'),
+  escape: { code: 'Escape', key: 'Escape', keyCode: 27 },
   altR: { code: 'KeyR', key: 'r', keyCode: 82, modifiers: 1 },
   altL: { code: 'KeyL', key: 'l', keyCode: 76, modifiers: 1 },
 };
@@ -54,7 +56,8 @@ const RIDDLES = [
 const PLEA = "'Greetings, young warrior! If you hadn't come along I don't know what I";
 const QUESTION = 'would you?   (Y/N)';
 
-async function screenReaderGame(browser, pageUrl) {
+// A new tab at `pageUrl` with the observer in it, and the record it fills.
+async function observedPage(browser, pageUrl) {
   const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
   const page = new Page(browser, targetId, sessionId);
@@ -71,17 +74,25 @@ async function screenReaderGame(browser, pageUrl) {
   await page.send('Page.addScriptToEvaluateOnNewDocument', { source: OBSERVER });
   await page.navigate(pageUrl);
   await page.bringToFront();
-
   const heardWith = (text) => heard.filter((h) => h.text.split('\n').includes(text));
   const hear = (what, text, ms = LONG) => poll(what, () => heardWith(text)[0], ms);
+  return { page, targetId, heard, heardWith, hear };
+}
 
-  // As a screen reader user starts it: Enter on the start button, once it
-  // shows (the game is ready); the key is used up.
+// As a screen reader user starts the game: Enter on the start button, once
+// it shows (the game is ready); the key is used up. Gives the page's time.
+async function startWithEnter(page) {
   await poll('the start button', () => page.evaluate(
     '!document.getElementById("start").hidden'), 10000);
   await page.evaluate('document.getElementById("start").focus()');
   const startedAt = await page.evaluate('performance.now()');
   await page.press(KEYS.enter);
+  return startedAt;
+}
+
+async function screenReaderGame(browser, pageUrl) {
+  const { page, targetId, heard, heardWith, hear } = await observedPage(browser, pageUrl);
+  const startedAt = await startWithEnter(page);
   await hear("the logo's sentence", 'The logo is playing. Press a key.');
   await sleep(1500);
   await page.press(KEYS.x);
@@ -167,4 +178,23 @@ async function screenReaderGame(browser, pageUrl) {
     `${heard.length - 2} of them the game's announcements`);
 }
 
-module.exports = { screenReaderGame };
+// An early ending, Esc at the title and so in the village: the closing
+// screen's words go to the assertive region, once.
+async function screenReaderEnding(browser, pageUrl) {
+  const { page, targetId, heard, hear } = await observedPage(browser, pageUrl);
+  await startWithEnter(page);
+  await hear("the logo's sentence", 'The logo is playing. Press a key.');
+  await page.press(KEYS.x);
+  await hear('the title', 'The Saga Of Brimmel');
+  await page.press(KEYS.escape);
+  const end = await hear('the end', 'THE END');
+  if (end.live !== 'assertive') fail(`the end went to the ${end.live} region`);
+  await sleep(3000); // the closing screen's message rises again and again
+  const assertive = heard.filter((h) => h.live === 'assertive');
+  if (assertive.length !== 1) fail(`assertive: ${JSON.stringify(assertive)}`);
+  if (page.errors.length) fail(`the page threw: ${page.errors.join('; ')}`);
+  await browser.send('Target.closeTarget', { targetId });
+  console.log('ok: an early ending goes to the assertive region, once');
+}
+
+module.exports = { screenReaderGame, screenReaderEnding };

@@ -22,7 +22,7 @@ const os = require('os');
 const path = require('path');
 const { Browser, poll } = require('../../support/devtools.js');
 const { picturePng } = require('../../support/page_picture.js');
-const { screenReaderGame } = require('../../support/live_regions.js');
+const { screenReaderGame, screenReaderEnding } = require('../../support/live_regions.js');
 
 const [pagePath, pictureText, titlePicture] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = 'file://' + pagePath;
@@ -677,6 +677,7 @@ async function soundOff(browser) {
     await fullPageWithoutFullScreen(browser);
     await soundOff(browser);
     await screenReaderGame(browser, pageUrl);
+    await screenReaderEnding(browser, pageUrl);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
