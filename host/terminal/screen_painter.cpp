@@ -201,8 +201,11 @@ void ScreenPainter::paintSizeMessage() {
 void ScreenPainter::placeCursor(const ScreenImage& image) {
   if (image.cursorShape == CursorShape::hidden || image.cursorRow > rowsInView()) {
     // Hidden before the frame goes out, so it never shows where the frame
-    // is being written.
+    // is being written; and it rests in the top left corner between frames,
+    // so that a screen reader that follows it hears nothing move while
+    // nothing can be typed.
     setCursorShape(CursorShape::hidden);
+    move(0, 0);
     refresh();
     return;
   }

@@ -4,7 +4,7 @@
 # screen reader should read: each announcement once, in order, and each
 # typed answer on its own line after its prompt. Then, in the normal
 # picture mode, that the cursor shows at the answer's cell at a prompt and
-# is hidden while nothing can be typed.
+# is hidden, and still, while nothing can be typed.
 # Usage: terminal_screen_reader_e2e.sh path/to/brimmel
 set -u
 
@@ -134,7 +134,13 @@ fi
 start_pane
 run_game
 enter_village
-[[ $(tmux_ display -p -t e2e '#{cursor_flag}') == 0 ]] || fail "the cursor shows in the village"
+# Hidden, and still in the top left corner, while the hero walks.
+for key in 4 6 2 8; do
+  tmux_ send-keys -t e2e "$key"
+  sleep 0.2
+  cursor=$(tmux_ display -p -t e2e '#{cursor_x},#{cursor_y} #{cursor_flag}')
+  [[ $cursor == "0,0 0" ]] || fail "in the village the cursor is at '$cursor', not hidden at '0,0'"
+done
 ask_question
 sleep 0.2
 # Row 15, column 3 (tmux counts from 0): the cell after the prompt.
