@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build web play test bench deps clean fuzz check-format install package FORCE
+.PHONY: all build web play test test-screen-reader bench deps clean fuzz check-format install package FORCE
 
 all: build
 
@@ -58,6 +58,12 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# make test-screen-reader: the slow test with the real chain (Orca, AT-SPI,
+# speech-dispatcher) reading the page; not part of make test, and Orca is
+# not among the packages the setup installs.
+test-screen-reader: build web
+	tests/host/browser/browser_orca_e2e.sh $(BUILD)/web/brimmel.html
 
 bench: build
 	./$(BUILD)/bench/brimmel_bench
