@@ -58,7 +58,15 @@ stop_spinners() {
   for pid in "${spinners[@]}"; do wait "$pid" 2>/dev/null || true; done
   spinners=()
 }
-trap stop_spinners EXIT
+# The round's ctest runs in the background in a process group of its own,
+# so that a signal ends the round at once: ctest, its tests and the spinners.
+ctest_pid=
+# shellcheck disable=SC2317  # called by the trap
+stop_all() {
+  [ -z "$ctest_pid" ] || kill -- "-$ctest_pid" 2>/dev/null || true
+  stop_spinners
+}
+trap stop_all EXIT
 trap 'exit 130' INT TERM
 
 declare -A failures=()
@@ -78,7 +86,10 @@ for build in $builds; do
       start_spinners "$jobs" "${pin[@]}"
       log="$build/stress-logs/$kind-$round.log"
       start=$SECONDS
-      "${pin[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$log" 2>&1 || true
+      setsid "${pin[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$log" 2>&1 &
+      ctest_pid=$!
+      wait "$ctest_pid" || true
+      ctest_pid=
       stop_spinners
       failed=$(sed -n '/The following tests FAILED:/,$p' "$log" |
         sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p')
