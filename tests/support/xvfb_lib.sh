@@ -26,6 +26,10 @@ trap cleanup EXIT
 # client leaves (a game that ended, SDL's probe of the display), and drops
 # a client that connects meanwhile, which on a busy machine is often.
 start_xvfb() {
+  # The redirection below empties the file only once the background job
+  # runs, which on a busy machine can come after the wait below has read
+  # the last display's number from it.
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
