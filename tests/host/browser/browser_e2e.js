@@ -643,6 +643,9 @@ async function fullPageWithoutFullScreen(browser) {
 
 async function soundOff(browser) {
   const page = await browser.newPage(pageUrl);
+  // A key before the page is ready to start is lost, and a busy machine
+  // readies it late.
+  await startLine(page);
   await page.evaluate('document.getElementById("sound").click()');
   if (await page.evaluate('document.getElementById("sound").getAttribute("aria-pressed")') !== 'false') {
     fail('the sound button did not switch the sound off');
