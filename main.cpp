@@ -1,6 +1,6 @@
 // Reads the command line, then wires the real host (terminal or window, SDL
 // sound, real period clock) to the console and runs the game, recording it
-// where asked; or checks a recording on the virtual host.
+// where asked; or replays a recording, in real time or on the virtual host.
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -11,6 +11,7 @@
 #include "host/command_line.h"
 #include "host/pc/recording_file.h"
 #include "host/real_host.h"
+#include "replay/real_time_replay.h"
 #include "replay/replay_check.h"
 
 int main(int argc, char* argv[]) {
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
   }
   const brimmel::LaunchOptions& options = line.options;
   if (options.check) return brimmel::checkRecording(options.replayFile, stdout, stderr);
+  if (!options.replayFile.empty()) return brimmel::replayInRealTime(options);
 
   // The file is made before the terminal is taken, so that a problem with it
   // is told on a plain terminal.

@@ -6,14 +6,15 @@
 #           the cave until a bat touches him
 #   busy    the winning game again while every core spins
 #   sigterm a game ended by SIGTERM in the cave still replays to there
+#   replay  the bat's recording replayed in real time: paused, and stopped
 # Usage: terminal_record_e2e.sh path/to/brimmel [win|bat|busy|sigterm]...
-# (all but busy when none is named)
+# (all when none is named)
 set -u
 
 game=$(realpath "$1")
 shift
 games=("$@")
-((${#games[@]} > 0)) || games=(win bat sigterm)
+((${#games[@]} > 0)) || games=(win bat replay sigterm busy)
 
 brimmel=$game
 . "$(dirname "$0")/tmux_lib.sh"
@@ -107,6 +108,40 @@ play_sigterm() {
   kill -TERM "$(pgrep -P "$(tmux_ display -p -t e2e "#{pane_pid}")")"
   expect_screen "status=143" 10
   check "$work/sigterm.brimrec" terminated
+}
+
+# The bat's game again in real time (after bat): Space stands time still for
+# 3 s in the cave, and the replay still ends exact, those seconds later than
+# the recorded time; then a replay that Esc stops in the village.
+play_replay() {
+  local recording=$work/bat.brimrec started ended played
+  [[ -e $recording ]] || { fail "replay needs the bat's recording first"; return; }
+  start_pane
+  brimmel="$game --replay $recording"
+  started=$SECONDS
+  run_game
+  expect_row 20 "$(hero_in_cave_at 10)" 60
+  press Space
+  sleep 0.5
+  local still
+  still=$(screen)
+  sleep 3
+  [[ $(screen) == "$still" ]] || fail "the picture changed while the replay stood still"
+  press Space
+  expect_screen "status=0" 120
+  ended=$SECONDS
+  shows "brimmel: replayed exactly" || fail "the replay did not say it replayed exactly: $(screen)"
+  played=$(($(awk '$1 == "end" { print $3 }' "$recording") / 1000000000))
+  ((ended - started >= played + 3)) ||
+    fail "a replay of ${played} s with 3 s standing still took $((ended - started)) s"
+
+  start_pane
+  brimmel="$game --replay $recording"
+  run_game
+  expect_screen "The Saga Of Brimmel" 20
+  press Escape
+  expect_screen "status=0" 10
+  shows "brimmel: replay stopped at look" || fail "Esc did not stop the replay: $(screen)"
 }
 
 for name in "${games[@]}"; do
