@@ -1,5 +1,6 @@
 #include "replay/virtual_replay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/console.h"
@@ -64,7 +65,7 @@ ReplayOutcome replayOnVirtualHost(const Recording& recording, ReplayObserver* ob
   VirtualHost host;
   host.recordFrames(false);
   host.recordTones(false);
-  host.setTimeLimit(recording.end.timePlayed + kGrace);
+  host.setTimeLimit(std::min(recording.end.timePlayed, kNoDeadline - kGrace) + kGrace);
   ObservedOutputs outputs(host, observer);
   Platform platform = host.platform();
   Platform observed{outputs,         outputs, outputs, platform.clock, platform.localTime,
