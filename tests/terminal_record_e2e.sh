@@ -1,7 +1,7 @@
 #!/bin/bash
 # Games played with real keys in a terminal (tmux) under --record, each then
 # checked with --replay FILE --check, which must say "exact" and exit 0:
-#   win     the whole winning game, the cave won against the dice's bats
+#   win     the whole winning game
 #   bat     an early ending that the random seed decides: the hero waits in
 #           the cave until a bat touches him
 #   busy    the winning game again while every core spins
@@ -19,7 +19,6 @@ games=("$@")
 brimmel=$game
 . "$(dirname "$0")/tmux_lib.sh"
 . "$(dirname "$0")/cave_bat_lib.sh"
-. "$(dirname "$0")/cave_winner_lib.sh"
 
 cave_row() { row 20; }
 press() { tmux_ send-keys -t "$pane" "$@"; }
@@ -42,14 +41,14 @@ check() {
   [[ -z ${KEEP_RECORDINGS:-} ]] || cp "$1" "$KEEP_RECORDINGS/"
 }
 
-# Starts the game recording into $work/$1.brimrec and brings it to the cave.
-into_the_cave() {
+# Starts the game recording into $work/$1.brimrec and brings it to the old
+# man's question.
+to_the_question() {
   start_pane
   brimmel="$game --record $work/$1.brimrec"
   run_game
   enter_village
   ask_question
-  enter_cave
 }
 
 # answer ROW_ABOVE TEXT: types TEXT and Enter at the prompt below ROW_ABOVE.
@@ -58,8 +57,18 @@ answer() {
   press "$2" Enter
 }
 
-play_to_the_end() {
-  win_the_cave
+# win_game NAME: the whole winning game. The cave's keys are typed while the
+# old man's last tune plays, so that they wait for the cave's first passes,
+# one a pass; a pass that takes a key throws no dice, so no bat moves before
+# they are all taken, whatever the seed. Four steps left bring the hero to
+# column 5, whose left swing kills the unseen first bat in column 2, one
+# more step to column 4, from where each left swing kills again the bat
+# that then waits in column 1.
+win_game() {
+  to_the_question "$1"
+  press n Enter
+  expect_screen "Good, go south" 10
+  press 4 4 4 4 4 7 4 7 7 7 7 7 7
   answer "D. Drovek Man" d
   answer "D. \\/axtor" c
   answer "D. A & C" d
@@ -69,41 +78,52 @@ play_to_the_end() {
   expect_screen "Metal of the gods" 60
   press Space
   expect_screen "status=0" 30
+  check "$work/$1.brimrec" program
 }
 
 play_win() {
-  into_the_cave win
-  play_to_the_end
-  check "$work/win.brimrec" program
+  win_game win
   echo "  $(wc -c <"$work/win.brimrec") bytes, $(wc -l <"$work/win.brimrec") lines"
 }
 
-play_bat() {
-  into_the_cave bat
-  # A bat on his left flies at him, and he lets it.
+# bat_game NAME: into the cave, where a bat on his left flies at the hero
+# and he lets it, then Esc on the closing screen.
+bat_game() {
+  to_the_question "$1"
+  enter_cave
   bat_on_the_left 3
   expect_screen "$closing_figure" 60
   press Escape
   expect_screen "status=0" 10
-  check "$work/bat.brimrec" program
+  check "$work/$1.brimrec" program
 }
 
+play_bat() { bat_game bat; }
+
+# The winning game with a spinner on every core, each started and ended here
+# by its process id.
+spinners=()
+stop_spinners() {
+  ((${#spinners[@]} > 0)) || return 0
+  kill "${spinners[@]}" 2>/dev/null
+  wait "${spinners[@]}" 2>/dev/null
+  spinners=()
+}
+trap 'stop_spinners; cleanup' EXIT
+
 play_busy() {
-  local spinners=() cores i
-  cores=$(nproc)
-  for ((i = 0; i < cores; i++)); do
+  local i
+  for ((i = 0; i < $(nproc); i++)); do
     (while :; do :; done) &
     spinners+=($!)
   done
-  into_the_cave busy
-  play_to_the_end
-  kill "${spinners[@]}"
-  wait "${spinners[@]}" 2>/dev/null
-  check "$work/busy.brimrec" program
+  win_game busy
+  stop_spinners
 }
 
 play_sigterm() {
-  into_the_cave sigterm
+  to_the_question sigterm
+  enter_cave
   sleep 1
   kill -TERM "$(pgrep -P "$(tmux_ display -p -t e2e "#{pane_pid}")")"
   expect_screen "status=143" 10
