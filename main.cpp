@@ -8,10 +8,10 @@
 #include "console/console.h"
 #include "console/recorder.h"
 #include "game/game.h"
-#include "host/command_line.h"
 #include "host/pc/recording_file.h"
-#include "host/real_host.h"
-#include "replay/real_time_replay.h"
+#include "launch/command_line.h"
+#include "launch/real_host.h"
+#include "launch/real_time_replay.h"
 #include "replay/replay_check.h"
 
 int main(int argc, char* argv[]) {

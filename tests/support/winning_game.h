@@ -2,7 +2,7 @@
 
 // The keys of a whole winning game on the virtual host, scripted against the
 // pictures it shows, for the tests that play one.
-#include "tests/story_helpers.h"
+#include "tests/support/story_helpers.h"
 
 namespace brimmel::testing {
 
