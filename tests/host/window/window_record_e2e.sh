@@ -3,7 +3,8 @@
 # (xdotool): into the cave, where a bat on the hero's left is let fly at
 # him, then Esc on the closing screen. --replay FILE --check must then say
 # "exact": the window's own F12, pressed for every picture the script reads,
-# never reaches the recording.
+# never reaches the recording. Then the recording replays in real time in
+# the window, and says at its end that it replayed exactly.
 # Usage: window_record_e2e.sh path/to/brimmel path/to/picture_text
 set -u
 
@@ -73,4 +74,21 @@ echo "$line"
 [[ $status == 0 && $line == "ending program, "*": exact" ]] ||
   fail "--check gave status $status: $line"
 grep -q '^press [0-9]* [0-9]* s134$' "$recording" && fail "F12 reached the recording"
+
+# The same recording replayed in real time in the window: the line that says
+# how it compared comes once the game has ended, while the window still
+# shows the last picture.
+(cd "$work" && exec env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  SDL_FRAMEBUFFER_ACCELERATION=0 "$brimmel" --window --replay "$recording" \
+  </dev/null >"$work/out" 2>"$work/err") &
+game_pid=$!
+played=$(($(awk '$1 == "end" { print $3 }' "$recording") / 1000000000))
+for _ in $(seq $(((played + 60) * 10))); do
+  grep -q "^brimmel: replayed exactly$" "$work/out" && break
+  sleep 0.1
+done
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
+grep -q "^brimmel: replayed exactly$" "$work/out" ||
+  fail "the window's replay did not say it replayed exactly: $(cat "$work/out")"
 echo "window_record_e2e: passed"
