@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "console/recording.h"
+#include "host/display.h"
 
 namespace brimmel {
 
@@ -194,8 +195,9 @@ class EntryReader {
     for (std::size_t i = 0; i < kShapeNames.size(); ++i) {
       if (shape == kShapeNames[i]) {
         s.cursorShape = static_cast<int>(i);
-        return s.cursorRow >= 1 && s.cursorRow <= kScreenRowsInFile && s.cursorColumn >= 1 &&
-               s.cursorColumn <= kScreenColumnsInFile + 1;
+        // Column 81 is the past-the-end state.
+        return s.cursorRow >= 1 && s.cursorRow <= kScreenRows && s.cursorColumn >= 1 &&
+               s.cursorColumn <= kScreenColumns + 1;
       }
     }
     return false;
@@ -214,9 +216,6 @@ class EntryReader {
     ended_ = true;
     return "";
   }
-
-  static constexpr int kScreenRowsInFile = 25;
-  static constexpr int kScreenColumnsInFile = 80;
 
   Recording& recording_;
   std::uint64_t lastLook_ = 0;

@@ -58,7 +58,8 @@ std::string playedTime(Nanos time) {
 
 std::string ReplayOutcome::summary() const {
   return "ending " + ending + ", " + std::to_string(pictures) + " pictures, " +
-         playedTime(timePlayed) + " played: " + (exact ? "exact" : "departed at " + departure);
+         playedTime(timePlayed) + " played, " + std::to_string(checkpoints) +
+         " checkpoints: " + (exact ? "exact" : "departed at " + departure);
 }
 
 ReplayOutcome replayOnVirtualHost(const Recording& recording, ReplayObserver* observer) {
@@ -91,6 +92,7 @@ ReplayOutcome replayOnVirtualHost(const Recording& recording, ReplayObserver* ob
   }
   outcome.timePlayed = host.now();
   outcome.pictures = outputs.pictures();
+  outcome.checkpoints = feed.checkpointsCompared();
   return outcome;
 }
 
