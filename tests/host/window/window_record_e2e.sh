@@ -67,6 +67,7 @@ for _ in $(seq 100); do
 done
 kill "$game_pid" 2>/dev/null
 wait "$game_pid" 2>/dev/null
+[[ -s $work/err ]] && fail "the recording game wrote on stderr"
 
 line=$("$brimmel" --replay "$recording" --check 2>&1)
 status=$?
@@ -91,4 +92,5 @@ kill "$game_pid" 2>/dev/null
 wait "$game_pid" 2>/dev/null
 grep -q "^brimmel: replayed exactly$" "$work/out" ||
   fail "the window's replay did not say it replayed exactly: $(cat "$work/out")"
+[[ -s $work/err ]] && fail "the replay wrote on stderr"
 echo "window_record_e2e: passed"
