@@ -5,16 +5,18 @@
 #   bat     an early ending that the random seed decides: the hero waits in
 #           the cave until a bat touches him
 #   busy    the winning game again while every core spins
-#   sigterm a game ended by SIGTERM in the cave still replays to there
+#   sigterm, ctrl_c, hangup
+#           a game ended in the cave by SIGTERM, by Ctrl-C twice, or by its
+#           terminal's closing still replays to there, and says how it ended
 #   replay  the bat's recording replayed in real time: paused, and stopped
-# Usage: terminal_record_e2e.sh path/to/brimmel [win|bat|busy|sigterm]...
+# Usage: terminal_record_e2e.sh path/to/brimmel [win|bat|replay|sigterm|ctrl_c|hangup|busy]...
 # (all when none is named)
 set -u
 
 game=$(realpath "$1")
 shift
 games=("$@")
-((${#games[@]} > 0)) || games=(win bat replay sigterm busy)
+((${#games[@]} > 0)) || games=(win bat replay sigterm ctrl_c hangup busy)
 
 brimmel=$game
 . "$(dirname "$0")/../../support/tmux_lib.sh"
@@ -121,6 +123,8 @@ play_busy() {
   stop_spinners
 }
 
+# Ended from outside, each in the cave: the recording says how, and replays
+# exactly up to there.
 play_sigterm() {
   to_the_question sigterm
   enter_cave
@@ -128,6 +132,33 @@ play_sigterm() {
   kill -TERM "$(pgrep -P "$(tmux_ display -p -t e2e "#{pane_pid}")")"
   expect_screen "status=143" 10
   check "$work/sigterm.brimrec" terminated
+}
+
+play_ctrl_c() {
+  to_the_question ctrl_c
+  enter_cave
+  sleep 1
+  press C-c C-c
+  expect_screen "status=130" 10
+  check "$work/ctrl_c.brimrec" interrupted
+}
+
+# The game alone in a tmux window, which is closed: its terminal hangs up.
+play_hangup() {
+  start_pane
+  brimmel="$game --record $work/hangup.brimrec"
+  start_game_window
+  enter_village
+  ask_question
+  enter_cave
+  local pid
+  pid=$(tmux_ display -p -t "$pane" '#{pane_pid}')
+  tmux_ kill-window -t "$pane"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  check "$work/hangup.brimrec" hangup
 }
 
 # The bat's game again in real time (after bat): Space stands time still for

@@ -4,7 +4,8 @@
 # him, then Esc on the closing screen. --replay FILE --check must then say
 # "exact": the window's own F12, pressed for every picture the script reads,
 # never reaches the recording. Then the recording replays in real time in
-# the window, and says at its end that it replayed exactly.
+# the window, and says at its end that it replayed exactly. Last, a game
+# whose display goes away in the village still replays exactly to there.
 # Usage: window_record_e2e.sh path/to/brimmel path/to/picture_text
 set -u
 
@@ -93,4 +94,34 @@ wait "$game_pid" 2>/dev/null
 grep -q "^brimmel: replayed exactly$" "$work/out" ||
   fail "the window's replay did not say it replayed exactly: $(cat "$work/out")"
 [[ -s $work/err ]] && fail "the replay wrote on stderr"
+
+# A display that goes away in the village: the recording says so, and
+# replays exactly up to there.
+lost=$work/lost.brimrec
+(cd "$work" && exec env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  SDL_FRAMEBUFFER_ACCELERATION=0 "$brimmel" --window --record "$lost" \
+  </dev/null >"$work/out" 2>"$work/err") &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
+[[ -n $window ]] || fail "no window appeared for the second game"
+xdotool windowfocus --sync "$window"
+wait_for_first_picture
+press x
+expect_screen "The Saga Of Brimmel"
+press x
+expect_screen "☻"
+kill -KILL "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=
+wait "$game_pid"
+status=$?
+game_pid=
+[[ $status == 1 ]] || fail "the game ended with status $status when its display went away"
+line=$("$brimmel" --replay "$lost" --check 2>&1)
+status=$?
+echo "$line"
+[[ $status == 0 && $line == "ending display-lost, "*": exact" ]] ||
+  fail "--check of the lost display's game gave status $status: $line"
+# KEEP_RECORDINGS=DIR keeps them for a look afterwards.
+[[ -z ${KEEP_RECORDINGS:-} ]] || cp "$recording" "$lost" "$KEEP_RECORDINGS/"
 echo "window_record_e2e: passed"
