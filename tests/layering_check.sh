@@ -4,8 +4,11 @@
 # directly in host/ (not through a host of a subfolder, nor through
 # host/real_host.h, which wires the real machine together); a front end
 # (terminal, window, browser) never includes another front end's files, and
-# what the front ends share (host/pc) includes none of them. Prints each
-# include that breaks a rule and fails.
+# what the front ends share (host/pc) includes none of them. The exports
+# (host/export) are other displays and sound devices for a replay: they use
+# what the PC is, the tone renderer and the terminal's text, never the
+# window or the page, and no front end and nothing shared includes them.
+# Prints each include that breaks a rule and fails.
 #   layering_check.sh SOURCE_DIR
 set -euo pipefail
 cd "${1:?usage: layering_check.sh SOURCE_DIR}"
@@ -33,5 +36,11 @@ done
 if [ -d host/pc ]; then
   report "what the front ends share includes a front end" \
     < <(grep -rnE "${include}(terminal|window|browser)/" host/pc || true)
+fi
+if [ -d host/export ]; then
+  report "an export includes the window or the page" \
+    < <(grep -rnE "${include}(window|browser)/" host/export || true)
+  report "a front end or what they share includes an export" \
+    < <(grep -rnE "${include}export/" host/pc "${front_ends[@]/#/host/}" 2>/dev/null || true)
 fi
 exit "$status"
