@@ -40,7 +40,7 @@ CastWriter::~CastWriter() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void CastWriter::picture(const ScreenImage& image, Nanos at) {
+void CastWriter::picture(Nanos at, const ScreenImage& image) {
   const std::string text = frames_.next(image);
   if (text.empty()) return;
   events_ += '[' + castSeconds(at) + ", \"o\", " + jsonString(text) + "]\n";

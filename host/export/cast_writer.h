@@ -22,7 +22,7 @@ class CastWriter final : public ExportWriter {
   CastWriter(const CastWriter&) = delete;
   CastWriter& operator=(const CastWriter&) = delete;
 
-  void picture(const ScreenImage& image, Nanos at) override;
+  void picture(Nanos at, const ScreenImage& image) override;
   void finish(Nanos end) override;
 
  private:

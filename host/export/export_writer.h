@@ -25,7 +25,7 @@ class ExportWriter {
   virtual ~ExportWriter() = default;
 
   // A new picture, first shown at `at`.
-  virtual void picture(const ScreenImage& /*image*/, Nanos /*at*/) {}
+  virtual void picture(Nanos /*at*/, const ScreenImage& /*image*/) {}
   // A change of the tone output.
   virtual void tone(const ToneChange& /*change*/) {}
   // The bell rang at `at`.

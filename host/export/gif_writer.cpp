@@ -73,7 +73,7 @@ GifWriter::~GifWriter() {
   if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
-void GifWriter::picture(const ScreenImage& image, Nanos at) {
+void GifWriter::picture(Nanos at, const ScreenImage& image) {
   blinkUntil(at);
   if (!image_) firstShown_ = at;
   show(image, at);

@@ -31,7 +31,7 @@ class GifWriter final : public ExportWriter {
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
-  void picture(const ScreenImage& image, Nanos at) override;
+  void picture(Nanos at, const ScreenImage& image) override;
   void finish(Nanos end) override;
 
   int framesWritten() const { return framesWritten_; }

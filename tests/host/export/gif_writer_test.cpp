@@ -134,6 +134,9 @@ struct Case {
   PlayedGame (*game)();
   int scale;
 };
+void PrintTo(const Case& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class GifExport : public ::testing::TestWithParam<Case> {};
 

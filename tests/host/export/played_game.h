@@ -46,7 +46,7 @@ inline void feed(ExportWriter& writer, const PlayedGame& game) {
     const Nanos next = std::min({nextPicture, nextTone, nextBell});
     if (next == kNoDeadline) break;
     if (next == nextPicture) {
-      writer.picture(game.pictures[picture].image, next);
+      writer.picture(next, game.pictures[picture].image);
       ++picture;
     } else if (next == nextTone) {
       writer.tone(game.tones[tone++]);

@@ -61,6 +61,9 @@ struct Case {
   const char* name;
   PlayedGame (*game)();
 };
+void PrintTo(const Case& param, std::ostream* out) {
+  *out << param.name;
+}
 
 class WavExport : public ::testing::TestWithParam<Case> {};
 
