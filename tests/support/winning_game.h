@@ -2,7 +2,7 @@
 
 // The winning game on the virtual host, for the tests that play it whole:
 // the pictures that mark its scenes and the keys that win it.
-#include "tests/story_helpers.h"
+#include "tests/support/story_helpers.h"
 
 namespace brimmel::testing {
 

@@ -9,7 +9,7 @@ set -uo pipefail
 tool=${1:?usage: cast_e2e.sh CAST_OF_PLAYED_GAME}
 brimmel=$tool
 here=$(dirname "$0")
-source "$here/../../tmux_lib.sh"
+source "$here/../../support/tmux_lib.sh"
 command -v asciinema >/dev/null || { echo "asciinema is missing"; exit 77; }
 
 # The pane's screen, glyphs and SGR colours (tmux's own, as it holds them).
