@@ -48,9 +48,9 @@ struct CheckpointState {
   std::uint32_t screen = 0;  // hash of the 2,000 cells: codes and attributes
   int cursorRow = 1;
   int cursorColumn = 1;
-  int cursorShape = 0;       // CursorShape as a number
-  std::uint32_t seed = 0;    // the game's random seed
-  std::uint32_t notes = 0;   // hash of every entry the game has queued so far
+  int cursorShape = 0;      // CursorShape as a number
+  std::uint32_t seed = 0;   // the game's random seed
+  std::uint32_t notes = 0;  // hash of every entry the game has queued so far
   bool operator==(const CheckpointState&) const = default;
 };
 
@@ -71,7 +71,7 @@ using RecordingEntry = std::variant<RecordedInput, RecordedTimeOfDay, Checkpoint
 
 struct Recording {
   int formatVersion = kRecordingFormatVersion;
-  std::string program;  // "brimmel 0.1.0"
+  std::string program;                  // "brimmel 0.1.0"
   std::vector<RecordingEntry> entries;  // in look order, as written
   RecordingEnd end;
 };

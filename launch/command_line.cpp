@@ -26,9 +26,12 @@ enum OptionCode : int {
   kPalette,
   kScale,
   kFullscreen,
+  kRecord,
+  kReplay,
+  kCheck,
 };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 13> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"terminal", no_argument, nullptr, kTerminal},
@@ -38,6 +41,9 @@ constexpr std::array<option, 10> kOptions = {{
     {"palette", required_argument, nullptr, kPalette},
     {"scale", required_argument, nullptr, kScale},
     {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"check", no_argument, nullptr, kCheck},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -174,6 +180,17 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
       case kFullscreen:
         options.fullscreen = true;
         break;
+      case kRecord:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        options.recordFile = value;
+        break;
+      case kReplay:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        options.replayFile = value;
+        break;
+      case kCheck:
+        options.check = true;
+        break;
       case ':':
         return usageError("option '" + optionName(optopt) + "' needs a value");
       default:  // '?': getopt_long names what it could not match in optopt
@@ -184,6 +201,9 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     }
   }
   if (optind < argc) return usageError("unexpected argument '" + copies[optind] + "'");
+  if (options.check && options.replayFile.empty()) return usageError("--check needs --replay");
+  if (!options.recordFile.empty() && !options.replayFile.empty())
+    return usageError("--record and --replay do not go together");
   return line;
 }
 

@@ -51,6 +51,11 @@ void RealHost::connect(KeySink& sink) {
   }
 }
 
+void RealHost::witnessEndings(EndingWitness& witness) {
+  witness_ = &witness;
+  if (terminal_) terminal_->witnessEndings(witness);
+}
+
 void RealHost::end(int status) {
   ending_.lock();  // never unlocked: the process ends here
   // The keys go first (they wake the game through the clock), and with them
@@ -72,6 +77,7 @@ void RealHost::closedDuringGame() {
   // Where the game thread is ending the program already, its wait for the
   // player sees the window closed.
   if (!ending_.try_lock()) return;
+  if (witness_ != nullptr) witness_->endedFromOutside("window-closed");
   window_->stopKeys();
   sound_->silence();
   // The game thread still runs and uses the clock and the sound: the
@@ -83,6 +89,7 @@ void RealHost::displayLost() {
   // One line, and out at once as above: the other threads still run, and
   // the sound stops with the process. A window that the game thread waits
   // for after the end is gone all the same.
+  if (witness_ != nullptr) witness_->endedFromOutside("display-lost");
   std::fputs("brimmel: the display went away\n", stderr);
   _exit(1);
 }

@@ -7,6 +7,7 @@
 #include "host/clock/system_local_time.h"
 #include "host/launch_options.h"
 #include "host/platform.h"
+#include "host/recording_output.h"
 #include "host/sound/sdl_sound.h"
 #include "host/standstill/standstill_gate.h"
 #include "host/terminal/terminal_host.h"
@@ -35,6 +36,10 @@ class RealHost final : public Process {
   // them back while time stands still.
   void connect(KeySink& sink);
 
+  // Before connect: who is told when something outside the game ends it (a
+  // signal, Ctrl-C twice, a closed window, a lost display).
+  void witnessEndings(EndingWitness& witness);
+
   [[noreturn]] void end(int status) override;
 
  private:
@@ -47,6 +52,7 @@ class RealHost final : public Process {
 
   // Held by whichever thread ends the program, until the process is gone.
   std::mutex ending_;
+  EndingWitness* witness_ = nullptr;
   // Made first: the window tells it from the start whether it can be seen.
   StandstillGate standstill_;
   std::optional<TerminalHost> terminal_;

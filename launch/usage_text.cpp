@@ -16,6 +16,10 @@ std::string helpText() {
          "      --palette=NAME     vga (the PC's exact colours) or terminal (its own 16)\n"
          "      --scale=NAME       the window's fit: aspect (default), integer or stretch\n"
          "      --fullscreen       start the window full screen\n"
+         "      --record=FILE      record the game into FILE as it is played\n"
+         "      --replay=FILE      play the recording FILE back in real time\n"
+         "      --check            with --replay: replay as fast as possible, compare,\n"
+         "                         print one line; exit 0 only when it replayed exactly\n"
          "\n"
          "Without --terminal or --window the game plays in the terminal it was\n"
          "started from, or in a window where it was not started from one. The\n"
@@ -39,7 +43,9 @@ std::string helpText() {
          "Break. Time stands still too while the picture cannot be seen: a minimised\n"
          "or unfocused window, a terminal too small for it, a suspended program.\n"
          "\n"
-         "Ctrl-C twice within a second ends the program from anywhere (status 130).\n";
+         "Ctrl-C twice within a second ends the program from anywhere (status 130).\n"
+         "\n"
+         "While a recording replays, Space pauses it and Esc stops it.\n";
 }
 
 // BRIMMEL_VERSION comes from the build, which takes it from the project's

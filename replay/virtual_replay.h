@@ -29,10 +29,11 @@ class ReplayObserver {
 
 // How a replay compared with its recording.
 struct ReplayOutcome {
-  bool exact = false;      // every checkpoint agreed and the game ended as recorded
-  std::string departure;   // the first departure ("checkpoint 12 at look 3456: screen"); empty if exact
-  std::string ending;      // how the recorded game ended ("program", "terminated", ...)
-  Nanos timePlayed = 0;    // console time when the replay stopped
+  bool exact = false;  // every checkpoint agreed and the game ended as recorded
+  std::string
+      departure;       // the first departure ("checkpoint 12 at look 3456: screen"); empty if exact
+  std::string ending;  // how the recorded game ended ("program", "terminated", ...)
+  Nanos timePlayed = 0;        // console time when the replay stopped
   std::uint64_t pictures = 0;  // pictures the replay showed
   // The one line that `--replay FILE --check` prints, without its newline:
   // "ending program, 1234 pictures, 1:23.45 played: exact".

@@ -420,11 +420,17 @@ void TerminalHost::handleSignals() {
 void TerminalHost::endByCtrlC() {
   // The game thread may be anywhere: the end steps that need no help from it.
   // Leaving the process silences the sound device with it.
+  if (witness_ != nullptr) witness_->endedFromOutside("interrupted");
   leaveWithLastPicture();
   _exit(kCtrlCStatus);
 }
 
 void TerminalHost::endBySignal(int signal) {
+  if (witness_ != nullptr) {
+    witness_->endedFromOutside(signal == SIGHUP    ? "hangup"
+                               : signal == SIGTERM ? "terminated"
+                                                   : "quit");
+  }
   if (signal != SIGHUP) takeOpenAnswers();  // after a hang-up nothing answers
   session_.leave();
   // Die of the signal itself, so that whoever started the program sees why.

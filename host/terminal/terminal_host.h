@@ -11,6 +11,7 @@
 #include "host/launch_options.h"
 #include "host/pc/frame_pacing.h"
 #include "host/pc/utf8_decoder.h"
+#include "host/recording_output.h"
 #include "host/standstill.h"
 #include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
@@ -58,6 +59,9 @@ class TerminalHost final : public Display {
   // goes down.
   void start(KeySink& sink, Standstill& standstill);
 
+  // Before start: who is told when a signal or Ctrl-C twice ends the program.
+  void witnessEndings(EndingWitness& witness) { witness_ = &witness; }
+
   // The exit status after Ctrl-C twice, as for a program ended by SIGINT.
   static constexpr int kCtrlCStatus = 130;
 
@@ -100,6 +104,7 @@ class TerminalHost final : public Display {
   TerminalSession session_;
   KeySink* sink_ = nullptr;
   Standstill* standstill_ = nullptr;
+  EndingWitness* witness_ = nullptr;
   int wakeFd_ = -1;
   int signalFd_ = -1;
   std::thread thread_;

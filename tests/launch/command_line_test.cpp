@@ -37,6 +37,9 @@ TEST_P(CommandLineRuns, StartsTheGameWithTheseOptions) {
   EXPECT_EQ(line.options.palette, c.options.palette);
   EXPECT_EQ(line.options.scaling, c.options.scaling);
   EXPECT_EQ(line.options.fullscreen, c.options.fullscreen);
+  EXPECT_EQ(line.options.recordFile, c.options.recordFile);
+  EXPECT_EQ(line.options.replayFile, c.options.replayFile);
+  EXPECT_EQ(line.options.check, c.options.check);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{{"--scale", "aspect"}, {.scaling = Scaling::aspect}},
                       RunCase{{"--fullscreen", "--window"},
                               {.frontEnd = FrontEnd::window, .fullscreen = true}},
-                      RunCase{{"--mute", "--volume=20", "--"}, {.mute = true, .volume = 20}}));
+                      RunCase{{"--mute", "--volume=20", "--"}, {.mute = true, .volume = 20}},
+                      RunCase{{"--record", "won.brimrec"}, {.recordFile = "won.brimrec"}},
+                      RunCase{{"--replay=won.brimrec"}, {.replayFile = "won.brimrec"}},
+                      RunCase{{"--check", "--replay", "won.brimrec"},
+                              {.replayFile = "won.brimrec", .check = true}}));
 
 struct PrintCase {
   std::vector<const char*> args;
@@ -128,6 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{{"--palette=rgb"},
                   Action::usageError,
                   "brimmel: bad value 'rgb' for --palette (vga or terminal)" + kTryHelp},
+        PrintCase{{"--check"}, Action::usageError, "brimmel: --check needs --replay" + kTryHelp},
+        PrintCase{{"--record=a", "--replay=b"},
+                  Action::usageError,
+                  "brimmel: --record and --replay do not go together" + kTryHelp},
+        PrintCase{{"--record="},
+                  Action::usageError,
+                  "brimmel: bad value '' for --record (a file name)" + kTryHelp},
         PrintCase{{"play"}, Action::usageError, "brimmel: unexpected argument 'play'" + kTryHelp},
         PrintCase{{"--mute", "play", "--window"},
                   Action::usageError,
