@@ -26,10 +26,31 @@ std::int64_t hundredthsOf(Nanos at) {
   return (at + kHundredth / 2) / kHundredth;
 }
 
-// The palette number of a colour the composer draws: one of the 16.
+// The palette numbers of the composer's colours, by the levels of their red,
+// green and blue: every one of the 16 has each at 0x00, 0x55, 0xAA or 0xFF,
+// a quarter step apart, so two bits a component tell them all apart.
+constexpr int levelsIndex(std::uint32_t rgb) {
+  return static_cast<int>(((rgb >> 16) & 0xFF) / 0x55 * 16 + ((rgb >> 8) & 0xFF) / 0x55 * 4 +
+                          (rgb & 0xFF) / 0x55);
+}
+constexpr std::array<std::uint8_t, 64> kPaletteNumberByLevels = [] {
+  std::array<std::uint8_t, 64> numbers{};
+  for (std::size_t i = 0; i < kVgaPalette.size(); ++i)
+    numbers[static_cast<std::size_t>(levelsIndex(kVgaPalette[i]))] = static_cast<std::uint8_t>(i);
+  return numbers;
+}();
+
+constexpr bool levelsTellThePaletteApart() {
+  for (std::size_t i = 0; i < kVgaPalette.size(); ++i) {
+    if (kPaletteNumberByLevels[static_cast<std::size_t>(levelsIndex(kVgaPalette[i]))] != i)
+      return false;
+  }
+  return true;
+}
+static_assert(levelsTellThePaletteApart());
+
 std::uint8_t paletteNumberOf(std::uint32_t rgb) {
-  const auto found = std::find(kVgaPalette.begin(), kVgaPalette.end(), rgb);
-  return static_cast<std::uint8_t>(found - kVgaPalette.begin());
+  return kPaletteNumberByLevels[static_cast<std::size_t>(levelsIndex(rgb))];
 }
 
 }  // namespace
@@ -128,9 +149,18 @@ void GifWriter::show(const ScreenImage& image, Nanos at) {
     if (!rows[static_cast<std::size_t>(row)]) continue;
     const auto first = static_cast<std::size_t>(row * kCellHeight * kPictureWidth);
     const auto end = first + static_cast<std::size_t>(kCellHeight * kPictureWidth);
+    // Runs of one colour are the rule (a glyph's background above all).
+    std::uint32_t lastColour = kVgaPalette[0];
+    std::uint8_t lastNumber = 0;
     std::transform(pixels_.begin() + static_cast<std::ptrdiff_t>(first),
                    pixels_.begin() + static_cast<std::ptrdiff_t>(end),
-                   waiting_.begin() + static_cast<std::ptrdiff_t>(first), paletteNumberOf);
+                   waiting_.begin() + static_cast<std::ptrdiff_t>(first), [&](std::uint32_t rgb) {
+                     if (rgb != lastColour) {
+                       lastColour = rgb;
+                       lastNumber = paletteNumberOf(rgb);
+                     }
+                     return lastNumber;
+                   });
   }
   waitingRows_ |= rows;
 }
@@ -189,8 +219,13 @@ void GifWriter::writeRectangle(int left, int top, int width, int height, int del
                          nullptr));
   for (int y = top; y < top + height; ++y) {
     const std::uint8_t* source = written_.data() + y * kPictureWidth + left;
-    for (int x = 0; x < width * scale_; ++x)
-      line_[static_cast<std::size_t>(x)] = source[x / scale_];
+    if (scale_ == 1) {
+      std::copy(source, source + width, line_.begin());
+    } else {
+      GifPixelType* out = line_.data();
+      for (int x = 0; x < width; ++x)
+        out = std::fill_n(out, scale_, source[x]);
+    }
     for (int copy = 0; copy < scale_; ++copy)
       check(EGifPutLine(gif_, line_.data(), width * scale_));
   }
