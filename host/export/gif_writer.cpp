@@ -85,8 +85,10 @@ GifWriter::GifWriter(const std::string& path, int scale)
                                        kPaletteBits, 0, palette);
   GifFreeMapObject(palette);
   if (status != GIF_OK) {
+    const std::string problem = GifErrorString(gif_->Error);
     EGifCloseFile(gif_, nullptr);
-    throw ExportError(path + ": " + GifErrorString(gif_->Error));
+    gif_ = nullptr;
+    throw ExportError(path + ": " + problem);
   }
 }
 
