@@ -115,6 +115,18 @@ grep -qF "brimmel: wrote $work/departs.gif: " "$work/out" || fail "an export tha
 [[ $(wc -l <"$work/err") == 1 ]] && grep -qF "the replay departed from the recording" "$work/err" ||
   fail "an export that departs said on standard error: $(cat "$work/err")"
 
+# A file that cannot be written (a disk that is full): one line, status 1.
+if [[ -w /dev/full ]]; then
+  for kind in cast gif wav; do
+    ln -sf /dev/full "$work/full.$kind"
+    "$brimmel" --export="$work/full.$kind" --from="$work/game.brimrec" >"$work/out" 2>"$work/err"
+    status=$?
+    [[ $status == 1 ]] || fail "an export to a full disk (.$kind) ended with status $status"
+    [[ $(wc -l <"$work/err") == 1 ]] && grep -qF "brimmel: $work/full.$kind: " "$work/err" ||
+      fail "an export to a full disk (.$kind) said: $(cat "$work/err")"
+  done
+fi
+
 # What cannot be exported: one line on standard error, status 2, no file.
 printf 'not a recording\n' >"$work/notes.txt"
 while IFS='|' read -r out from says; do
