@@ -23,6 +23,7 @@
     outcome: null, // how the replay compared, once it stopped
     replayEnded: function (text) {
       recordings.outcome = text;
+      recordings.watch = null; // "Play again" plays a game of the player's own
       outcomeLine.textContent = 'The game ' + text + '.';
       outcomeLine.hidden = false;
     },
@@ -59,11 +60,23 @@
     });
   }
 
-  // --- A link that holds a recording: watched once the player asks.
+  // --- A link that holds a recording: watched once the player asks. The
+  // start line says so once the recording is read and the page has put up
+  // its own words, whichever comes last.
+  function offerToWatch() {
+    if (recordings.watch && element('start').textContent) {
+      element('start').textContent = 'Click to watch';
+    }
+  }
+  var pageReady = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    pageReady();
+    offerToWatch();
+  };
   if (location.hash.indexOf(FRAGMENT) === 0) {
     decompressed(location.hash.slice(FRAGMENT.length)).then(function (text) {
       recordings.watch = text;
-      element('start').textContent = 'Click to watch';
+      offerToWatch();
     }, function () {
       recordings.replayEnded('in this link could not be read');
     });

@@ -193,13 +193,27 @@ class Page {
 
   // A tap with one finger at the centre of the element `selector`.
   async tap(selector) {
-    const box = await this.evaluate(`(() => {
-      const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    })()`);
+    const box = await this.centreOf(selector);
     const point = [{ x: box.x, y: box.y, id: 1 }];
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // The centre of the element `selector`, in CSS pixels of the viewport.
+  async centreOf(selector) {
+    return this.evaluate(`(() => {
+      const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    })()`);
+  }
+
+  // A click of the left mouse button at the centre of the element `selector`.
+  async click(selector) {
+    const { x, y } = await this.centreOf(selector);
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
   }
 
   async bringToFront() { await this.send('Page.bringToFront'); }

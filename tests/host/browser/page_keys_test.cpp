@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -68,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"EscIsTheGames", dom("Escape", "Escape"), taken(characterKey(27))},
         PageKeyCase{"ALetter", dom("KeyA", "a"), taken(characterKey('a'))},
         PageKeyCase{"AShiftedLetter", dom("KeyA", "A", kShift), taken(characterKey('A'))},
-        PageKeyCase{"CtrlCIsCode3", dom("KeyC", "c", kCtrl), taken(characterKey(3))},
-        PageKeyCase{"CtrlShiftAIsCode1", dom("KeyA", "A", kCtrlShift), taken(characterKey(1))},
-        PageKeyCase{"AltXIsItsScanCode", dom("KeyX", "x", kAlt), taken(scanKey(ScanCode::altX))},
+        PageKeyCase{"ShiftTabDoesNotMoveTheFocusBack", dom("Tab", "Tab", kShift),
+                    taken(scanKey(ScanCode::shiftTab))},
+        PageKeyCase{"F1IsTheGames", dom("F1", "F1"), taken(scanKey(ScanCode::f1))},
         PageKeyCase{"AltGrTypesTheLayoutsCharacter", dom("KeyQ", "@", kAltGr),
                     taken(characterKey('@'))},
         PageKeyCase{"TheKeypadFollowsNumLock", dom("Numpad8", "8", kNumLock),
@@ -79,13 +80,56 @@ INSTANTIATE_TEST_SUITE_P(
                     taken(scanKey(ScanCode::up))},
         PageKeyCase{"KeypadEnterIsEnter", dom("NumpadEnter", "Enter", kNumLock),
                     taken(characterKey(13))},
+        // A modifier going down alone is the game's: it may end a wait.
         PageKeyCase{"ShiftAloneIsAModifier", dom("ShiftLeft", "Shift", kShift),
                     takenAs(Kind::modifier)},
+        PageKeyCase{"RightShiftAloneIsAModifier", dom("ShiftRight", "Shift", kShift),
+                    takenAs(Kind::modifier)},
+        PageKeyCase{"CtrlAloneIsAModifier", dom("ControlLeft", "Control", kCtrl),
+                    takenAs(Kind::modifier)},
+        PageKeyCase{"AltAloneIsAModifier", dom("AltLeft", "Alt", kAlt), takenAs(Kind::modifier)},
+        PageKeyCase{"RightAltAloneIsAModifier", dom("AltRight", "Alt", kAlt),
+                    takenAs(Kind::modifier)},
+        PageKeyCase{"AltGrAloneIsAModifier", dom("AltRight", "AltGraph", kAltGr),
+                    takenAs(Kind::modifier)},
+        PageKeyCase{"MetaAloneIsAModifier", dom("MetaLeft", "Meta", kNone, true),
+                    takenAs(Kind::modifier)},
+        PageKeyCase{"RightMetaAloneIsAModifier", dom("MetaRight", "Meta", kNone, true),
+                    takenAs(Kind::modifier)},
+        // Held with another modifier it is on its way to a shortcut: the
+        // browser's, though the lone-modifier rule still sees it.
+        PageKeyCase{"ShiftWithCtrlHeldIsTheBrowsers", dom("ShiftLeft", "Shift", kCtrlShift),
+                    PageKey{.pcKey = PcKey{Kind::modifier, {}}, .browserKeeps = true}},
         PageKeyCase{"AModifiersRepeatIsNoKey", dom("ControlLeft", "Control", kCtrl, false, true),
                     takenAs(Kind::none)},
         PageKeyCase{"PausePauses", dom("Pause", "Pause"), takenAs(Kind::pause)},
         PageKeyCase{"CtrlPauseIsBreak", dom("Pause", "Cancel", kCtrl), takenAs(Kind::breakKey)},
-        // The browser's own shortcuts and keys this page has no use for.
+        // The browser's own: F5, F11, F12, and every key with Ctrl, Alt or
+        // the system key, in every browser.
+        PageKeyCase{"CtrlCCopies", dom("KeyC", "c", kCtrl), kept()},
+        PageKeyCase{"CtrlVPastes", dom("KeyV", "v", kCtrl), kept()},
+        PageKeyCase{"CtrlFFinds", dom("KeyF", "f", kCtrl), kept()},
+        PageKeyCase{"CtrlPPrints", dom("KeyP", "p", kCtrl), kept()},
+        PageKeyCase{"CtrlSSaves", dom("KeyS", "s", kCtrl), kept()},
+        PageKeyCase{"CtrlDKeepsABookmark", dom("KeyD", "d", kCtrl), kept()},
+        PageKeyCase{"CtrlEqualsZoomsIn", dom("Equal", "=", kCtrl), kept()},
+        PageKeyCase{"CtrlMinusZoomsOut", dom("Minus", "-", kCtrl), kept()},
+        PageKeyCase{"CtrlShiftAIsTheBrowsers", dom("KeyA", "A", kCtrlShift), kept()},
+        // Ctrl with Left, Right or End edits a typed answer: the game's.
+        PageKeyCase{"CtrlLeftMovesAWordBack", dom("ArrowLeft", "ArrowLeft", kCtrl),
+                    taken(scanKey(ScanCode::ctrlLeft))},
+        PageKeyCase{"CtrlRightMovesAWordOn", dom("ArrowRight", "ArrowRight", kCtrl),
+                    taken(scanKey(ScanCode::ctrlRight))},
+        PageKeyCase{"CtrlEndErasesToTheEnd", dom("End", "End", kCtrl),
+                    taken(scanKey(ScanCode::ctrlEnd))},
+        PageKeyCase{"CtrlHomeIsTheBrowsers", dom("Home", "Home", kCtrl), kept()},
+        PageKeyCase{"CtrlPageDownChangesTheTab", dom("PageDown", "PageDown", kCtrl), kept()},
+        PageKeyCase{"CtrlAltLeftIsTheBrowsers",
+                    dom("ArrowLeft", "ArrowLeft", {.ctrl = true, .alt = true}), kept()},
+        PageKeyCase{"AltXIsTheBrowsers", dom("KeyX", "x", kAlt), kept()},
+        PageKeyCase{"AltLeftGoesBack", dom("ArrowLeft", "ArrowLeft", kAlt), kept()},
+        PageKeyCase{"MetaRIsTheBrowsers", dom("KeyR", "r", kNone, true), kept()},
+        PageKeyCase{"ShiftF5Reloads", dom("F5", "F5", kShift), kept()},
         PageKeyCase{"CtrlTOpensATab", dom("KeyT", "t", kCtrl), kept()},
         PageKeyCase{"CtrlWClosesTheTab", dom("KeyW", "w", kCtrl), kept()},
         PageKeyCase{"CtrlLGoesToTheAddress", dom("KeyL", "l", kCtrl), kept()},
@@ -98,9 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"TheSystemKeysCombinations", dom("KeyA", "a", kNone, true), kept()},
         PageKeyCase{"AKeyThatTypesNothingElse", dom("AudioVolumeUp", "AudioVolumeUp"), kept()},
         PageKeyCase{"PunctuationTypesItsText", dom("Comma", ","), taken(characterKey(','))},
-        PageKeyCase{"CtrlWithPunctuation", dom("BracketLeft", "[", kCtrl), taken(characterKey(27))},
-        // Ctrl+I without Shift is the game's (Tab's code), not the tools'.
-        PageKeyCase{"CtrlIIsTheGames", dom("KeyI", "i", kCtrl), taken(characterKey(9))}),
+        PageKeyCase{"CtrlWithPunctuation", dom("BracketLeft", "[", kCtrl), kept()},
+        PageKeyCase{"CtrlIIsTheBrowsers", dom("KeyI", "i", kCtrl), kept()}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PageKeys, CtrlWithALetterReadsTheUnshiftedLetterAndTypesNothing) {
@@ -131,31 +174,75 @@ class PageKeyboardTest : public ::testing::Test {
   using Clock = PageKeyboard::Clock;
   static constexpr auto kMs = std::chrono::milliseconds(1);
 
-  bool down(const DomKeyDown& key, Clock::duration at = {}) {
-    return keyboard.keyDown(key, start + at);
-  }
+  void down(const DomKeyDown& key, Clock::duration at = {}) { keyboard.keyDown(key, start + at); }
 
   Clock::time_point start = Clock::now();
   Received received;
   PageKeyboard keyboard{received, received};
 };
 
-TEST_F(PageKeyboardTest, ShiftAloneCountsOnItsRelease) {
-  EXPECT_TRUE(down(dom("ShiftLeft", "Shift", kShift)));
+// Each modifier alone, with the flags a browser gives its own key-down.
+struct LoneModifierCase {
+  std::string name;
+  DomKeyDown down;
+};
+
+class PageKeyboardLoneModifier : public ::testing::TestWithParam<LoneModifierCase> {
+ protected:
+  PageKeyboard::Clock::time_point start = PageKeyboard::Clock::now();
+  Received received;
+  PageKeyboard keyboard{received, received};
+};
+
+TEST_P(PageKeyboardLoneModifier, CountsOnItsRelease) {
+  keyboard.keyDown(GetParam().down, start);
   EXPECT_EQ(received.keyDowns, 0);
-  keyboard.keyUp("ShiftLeft");
+  keyboard.keyUp(GetParam().down.code);
+  EXPECT_EQ(received.keyDowns, 1);
+  EXPECT_TRUE(received.keys.empty());
+}
+
+TEST_P(PageKeyboardLoneModifier, CountsOnceHeldAloneHalfASecond) {
+  keyboard.keyDown(GetParam().down, start);
+  ASSERT_TRUE(keyboard.due().has_value());
+  keyboard.heldAloneUntil(*keyboard.due());
+  keyboard.keyUp(GetParam().down.code);
   EXPECT_EQ(received.keyDowns, 1);
 }
 
+TEST_P(PageKeyboardLoneModifier, NeverCountsHeldForABrowserKey) {
+  keyboard.keyDown(GetParam().down, start);
+  keyboard.keyDown(dom("F5", "F5", GetParam().down.modifiers, GetParam().down.meta), start);
+  keyboard.keyUp("F5");
+  keyboard.keyUp(GetParam().down.code);
+  keyboard.heldAloneUntil(start + std::chrono::seconds(2));
+  EXPECT_EQ(received.keyDowns, 0);
+  EXPECT_TRUE(received.keys.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeftAndRight, PageKeyboardLoneModifier,
+    ::testing::Values(LoneModifierCase{"ShiftLeft", dom("ShiftLeft", "Shift", kShift)},
+                      LoneModifierCase{"ShiftRight", dom("ShiftRight", "Shift", kShift)},
+                      LoneModifierCase{"ControlLeft", dom("ControlLeft", "Control", kCtrl)},
+                      LoneModifierCase{"ControlRight", dom("ControlRight", "Control", kCtrl)},
+                      LoneModifierCase{"AltLeft", dom("AltLeft", "Alt", kAlt)},
+                      LoneModifierCase{"AltRight", dom("AltRight", "Alt", kAlt)},
+                      // Where the layout makes the right-hand Alt AltGr.
+                      LoneModifierCase{"AltGraph", dom("AltRight", "AltGraph", kAltGr)},
+                      LoneModifierCase{"MetaLeft", dom("MetaLeft", "Meta", kNone, true)},
+                      LoneModifierCase{"MetaRight", dom("MetaRight", "Meta", kNone, true)}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(PageKeyboardTest, TheModifiersOfABrowserShortcutNeverCount) {
   // Ctrl+T and Ctrl+Shift+I: the browser's, and nothing reaches the console.
-  EXPECT_TRUE(down(dom("ControlLeft", "Control", kCtrl)));
-  EXPECT_FALSE(down(dom("KeyT", "t", kCtrl)));
+  down(dom("ControlLeft", "Control", kCtrl));
+  down(dom("KeyT", "t", kCtrl));
   keyboard.keyUp("KeyT");
   keyboard.keyUp("ControlLeft");
-  EXPECT_TRUE(down(dom("ControlLeft", "Control", kCtrl)));
-  EXPECT_TRUE(down(dom("ShiftLeft", "Shift", kCtrlShift)));
-  EXPECT_FALSE(down(dom("KeyI", "I", kCtrlShift)));
+  down(dom("ControlLeft", "Control", kCtrl));
+  down(dom("ShiftLeft", "Shift", kCtrlShift));
+  down(dom("KeyI", "I", kCtrlShift));
   keyboard.keyUp("ShiftLeft");
   keyboard.keyUp("ControlLeft");
   keyboard.heldAloneUntil(start + 2'000 * kMs);
@@ -190,10 +277,13 @@ TEST_F(PageKeyboardTest, KeysBreakAndPauseGoWhereTheyBelong) {
   EXPECT_EQ(received.keys, std::vector<KeyPress>{characterKey('a')});
   EXPECT_EQ(received.breaks, 1);
   EXPECT_EQ(received.pauses, 1);
-  // Once stopped, nothing reaches the console, and the browser still keeps its own.
+  // The browser's own keys never reach the console.
+  down(dom("KeyC", "c", kCtrl));
+  down(dom("F5", "F5"));
+  EXPECT_EQ(received.keys, std::vector<KeyPress>{characterKey('a')});
+  // Once stopped, nothing reaches the console.
   keyboard.stop();
-  EXPECT_TRUE(down(dom("KeyB", "b")));
-  EXPECT_FALSE(down(dom("F5", "F5")));
+  down(dom("KeyB", "b"));
   down(dom("ShiftLeft", "Shift", kShift));
   keyboard.keyUp("ShiftLeft");
   EXPECT_EQ(received.keys.size(), 1u);
@@ -226,6 +316,20 @@ TEST(TouchPad, HoldsThePlayingKeysLaidOutAsTheKeypad) {
     ASSERT_NE(key, keys.end());
     EXPECT_EQ(key->row, row) << label;
     EXPECT_EQ(key->column, column) << label;
+  }
+}
+
+// A key's face fits a narrow key: at most five characters, the name
+// itself where it is that short.
+TEST(TouchPad, EachFaceFitsANarrowKey) {
+  for (const TouchPadKey& key : touchPadKeys()) {
+    const auto characters = std::count_if(key.face.begin(), key.face.end(),
+                                          [](char byte) { return (byte & 0xC0) != 0x80; });
+    EXPECT_GE(characters, 1) << key.label;
+    EXPECT_LE(characters, 5) << key.label;
+    if (key.label.size() <= 5) {
+      EXPECT_EQ(key.face, key.label);
+    }
   }
 }
 

@@ -77,9 +77,9 @@ async function openAndWatch(browser) {
   if (link.length - pageUrl.length > 1024) fail(`the link is ${link.length} characters`);
   console.log(`ok: the opened recording comes back as a link ${link.length - pageUrl.length} ` +
     'characters past the page\'s address, saying "Click to watch"');
-  // A click on the picture, as a player's.
+  // A click on the start line, as a player's.
   const [x, y] = await page.evaluate(`(() => {
-    const r = document.getElementById('stage').getBoundingClientRect();
+    const r = document.getElementById('start').getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2];
   })()`);
   for (const type of ['mousePressed', 'mouseReleased']) {
@@ -105,6 +105,8 @@ async function openAndWatch(browser) {
 // --- A game played in the page, saved and shared.
 async function saveAndShare(browser) {
   const page = await browser.newPage(pageUrl);
+  await poll('the start line', () => page.evaluate('!document.getElementById("start").hidden'), 10000)
+    .catch(() => fail('the start line never showed'));
   await page.press(KEYS.x); // starts the game, used up
   await expectScreen(page, 'the logo', (rows) => (rows[1] || '').startsWith(' R  G'));
   await page.press(KEYS.x);
