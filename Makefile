@@ -85,7 +85,7 @@ package: build
 # the run.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = music line_editor line_input text_output terminal_keys kitty_keys
+FUZZ_TARGETS = music line_editor line_input text_output terminal_keys kitty_keys recording
 
 fuzz:
 	@scripts/ensure-deps.sh --fuzz

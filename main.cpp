@@ -1,7 +1,7 @@
 // Reads the command line, then wires the real host (terminal or window, SDL
 // sound, real period clock) to the console and runs the game, recording it
-// where asked; or checks a recording on the virtual host, or exports one
-// from there as a cast, a GIF or a WAV.
+// where asked; or replays a recording, in real time or on the virtual host,
+// or exports one from there as a cast, a GIF or a WAV.
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -12,6 +12,7 @@
 #include "host/pc/recording_file.h"
 #include "launch/command_line.h"
 #include "launch/real_host.h"
+#include "launch/real_time_replay.h"
 #include "replay/replay_check.h"
 
 int main(int argc, char* argv[]) {
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
   }
   const brimmel::LaunchOptions& options = line.options;
   if (options.check) return brimmel::checkRecording(options.replayFile, stdout, stderr);
+  if (!options.replayFile.empty()) return brimmel::replayInRealTime(options);
 
   // The file is made before the terminal is taken, so that a problem with it
   // is told on a plain terminal.

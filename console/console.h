@@ -41,6 +41,16 @@ class Console final : private Stops {
   // game's looks at its input (see InputWatch).
   void watchInput(InputWatch& watch) { sync_.setWatch(watch); }
 
+  // Any thread: runs `change` (a change of the watch's own state) under the
+  // console lock, then wakes the game thread so that its wait looks again.
+  void changeWatch(const std::function<void()>& change) {
+    {
+      auto lock = sync_.lock();
+      change();
+    }
+    sync_.notify();
+  }
+
   // The game's state that the screen does not show, for checkpoints: its
   // random seed. Game thread; the source lives as long as the game runs.
   void setSeedSource(std::function<std::uint32_t()> seed) { seed_ = std::move(seed); }

@@ -70,7 +70,6 @@ class ConsoleSync {
     ++looks_;
     if (watch_ != nullptr) watch_->lookBegins(looks_);
   }
-  std::uint64_t looks() const { return looks_; }
 
   void present() {
     if (presenter_) presenter_();

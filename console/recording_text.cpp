@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "console/recording.h"
+#include "host/display.h"
 
 namespace brimmel {
 
@@ -55,14 +56,23 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
   }
 }
 
-// Plain decimal digits only: no sign, no spaces, no overflow.
+// Plain decimal digits only: no sign, no spaces, no overflow, and no
+// leading zero, so that a number has one way of being written.
 template <class Number>
 bool readNumber(std::string_view text, Number& value) {
-  if (text.empty() || text.size() > 20) return false;
+  if (text.empty() || text.size() > 20 || (text.size() > 1 && text[0] == '0')) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size();
+}
+
+// Two digits of a time of day, 00 to 99.
+bool readTwoDigits(std::string_view text, int& value) {
+  if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
+    return false;
+  value = (text[0] - '0') * 10 + (text[1] - '0');
+  return true;
 }
 
 bool readHex(std::string_view text, std::size_t digits, std::uint32_t& value) {
@@ -143,9 +153,10 @@ class EntryReader {
     const std::string_view t = f.size() == 3 ? f[2] : std::string_view{};
     LocalTime& time = entry.time;
     if (f.size() != 3 || !readNumber(f[1], entry.look) || t.size() != 11 || t[2] != ':' ||
-        t[5] != ':' || t[8] != '.' || !readNumber(t.substr(0, 2), time.hours) ||
-        !readNumber(t.substr(3, 2), time.minutes) || !readNumber(t.substr(6, 2), time.seconds) ||
-        !readNumber(t.substr(9, 2), time.hundredths) || time.hours > 23 || time.minutes > 59 ||
+        t[5] != ':' || t[8] != '.' || !readTwoDigits(t.substr(0, 2), time.hours) ||
+        !readTwoDigits(t.substr(3, 2), time.minutes) ||
+        !readTwoDigits(t.substr(6, 2), time.seconds) ||
+        !readTwoDigits(t.substr(9, 2), time.hundredths) || time.hours > 23 || time.minutes > 59 ||
         time.seconds > 59) {
       return "a bad time line";
     }
@@ -184,8 +195,9 @@ class EntryReader {
     for (std::size_t i = 0; i < kShapeNames.size(); ++i) {
       if (shape == kShapeNames[i]) {
         s.cursorShape = static_cast<int>(i);
-        return s.cursorRow >= 1 && s.cursorRow <= kScreenRowsInFile && s.cursorColumn >= 1 &&
-               s.cursorColumn <= kScreenColumnsInFile + 1;
+        // Column 81 is the past-the-end state.
+        return s.cursorRow >= 1 && s.cursorRow <= kScreenRows && s.cursorColumn >= 1 &&
+               s.cursorColumn <= kScreenColumns + 1;
       }
     }
     return false;
@@ -204,9 +216,6 @@ class EntryReader {
     ended_ = true;
     return "";
   }
-
-  static constexpr int kScreenRowsInFile = 25;
-  static constexpr int kScreenColumnsInFile = 80;
 
   Recording& recording_;
   std::uint64_t lastLook_ = 0;

@@ -20,8 +20,17 @@ void ReplayFeed::giveInput(const RecordedInput& input) {
   console_.keyboard().arriveLocked(input.kind, input.key);
 }
 
+void ReplayFeed::stopFromOutside() {
+  console_.changeWatch([this] { stopAsked_ = true; });
+}
+
+void ReplayFeed::stopIfAsked() {
+  if (stopAsked_) throw ReplayStopped{"stopped at look " + std::to_string(look_)};
+}
+
 void ReplayFeed::lookBegins(std::uint64_t look) {
   look_ = look;
+  stopIfAsked();
   while (nextInput_ < inputs_.size() && inputs_[nextInput_].look < look)
     giveInput(inputs_[nextInput_++]);
   if (nextCheck_ < checksDuringPlay_ && checks_[nextCheck_].look < look) {
@@ -55,6 +64,7 @@ Nanos ReplayFeed::wakeBy() {
 }
 
 void ReplayFeed::woke() {
+  stopIfAsked();
   const Nanos now = clock_.now();
   while (nextInput_ < inputs_.size() && inputs_[nextInput_].look == look_ &&
          inputs_[nextInput_].at <= now) {

@@ -39,6 +39,10 @@ class ReplayFeed final : public InputWatch {
 
   std::size_t checkpointsCompared() const { return checkpointsCompared_; }
 
+  // Any thread: the replay stops at the game's next look or wake, with the
+  // departure "stopped at look N".
+  void stopFromOutside();
+
   // Where the game stands against the recording, for a replay that cannot
   // go on: "at look 8, before checkpoint 3 at look 10".
   std::string whereNow() const;
@@ -47,6 +51,7 @@ class ReplayFeed final : public InputWatch {
   void giveInput(const RecordedInput& input);
   void compare(const Checkpoint& expected);
   bool ranOut() const;
+  void stopIfAsked();
   [[noreturn]] void depart(const std::string& what);
 
   const Recording& recording_;
@@ -61,6 +66,7 @@ class ReplayFeed final : public InputWatch {
   std::size_t checksDuringPlay_ = 0;
   std::size_t checkpointsCompared_ = 0;
   std::uint64_t look_ = 0;
+  bool stopAsked_ = false;  // guarded by the console lock
 };
 
 }  // namespace brimmel

@@ -51,6 +51,14 @@ void RealHost::connect(KeySink& sink) {
   }
 }
 
+void RealHost::connectControls(KeySink& controls) {
+  if (window_) {
+    window_->start(controls);
+  } else {
+    terminal_->start(controls, standstill_);
+  }
+}
+
 void RealHost::witnessEndings(EndingWitness& witness) {
   witness_ = &witness;
   if (terminal_) terminal_->witnessEndings(witness);
@@ -68,6 +76,8 @@ void RealHost::end(int status) {
   }
   sound_.reset();
   clock_.reset();
+  if (!farewell_.empty()) std::printf("%s\n", farewell_.c_str());
+  std::fflush(stdout);
   // The window keeps the last picture until the player is done with it.
   if (window_) window_->waitUntilDismissed();
   std::exit(status);

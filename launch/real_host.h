@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "host/clock/real_clock.h"
 #include "host/clock/system_local_time.h"
@@ -42,6 +43,16 @@ class RealHost final : public Process {
 
   [[noreturn]] void end(int status) override;
 
+  // A line for standard output once the front end has let go of the
+  // terminal at the end: how a replay compared. Game thread, before end.
+  void sayAtEnd(std::string line) { farewell_ = std::move(line); }
+
+  // Instead of connect: keys go straight to `controls`, whether time stands
+  // still or not, for keys that work the program rather than the game (a
+  // replay's). `controls` may make time stand still through standstill().
+  void connectControls(KeySink& controls);
+  Standstill& standstill() { return standstill_; }
+
  private:
   // Window thread: the player closed the window while the game ran.
   void closedDuringGame();
@@ -53,6 +64,7 @@ class RealHost final : public Process {
   // Held by whichever thread ends the program, until the process is gone.
   std::mutex ending_;
   EndingWitness* witness_ = nullptr;
+  std::string farewell_;
   // Made first: the window tells it from the start whether it can be seen.
   StandstillGate standstill_;
   std::optional<TerminalHost> terminal_;

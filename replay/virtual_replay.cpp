@@ -1,5 +1,6 @@
 #include "replay/virtual_replay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/console.h"
@@ -57,14 +58,15 @@ std::string playedTime(Nanos time) {
 
 std::string ReplayOutcome::summary() const {
   return "ending " + ending + ", " + std::to_string(pictures) + " pictures, " +
-         playedTime(timePlayed) + " played: " + (exact ? "exact" : "departed at " + departure);
+         playedTime(timePlayed) + " played, " + std::to_string(checkpoints) +
+         " checkpoints: " + (exact ? "exact" : "departed at " + departure);
 }
 
 ReplayOutcome replayOnVirtualHost(const Recording& recording, ReplayObserver* observer) {
   VirtualHost host;
   host.recordFrames(false);
   host.recordTones(false);
-  host.setTimeLimit(recording.end.timePlayed + kGrace);
+  host.setTimeLimit(std::min(recording.end.timePlayed, kNoDeadline - kGrace) + kGrace);
   ObservedOutputs outputs(host, observer);
   Platform platform = host.platform();
   Platform observed{outputs,         outputs, outputs, platform.clock, platform.localTime,
@@ -90,6 +92,7 @@ ReplayOutcome replayOnVirtualHost(const Recording& recording, ReplayObserver* ob
   }
   outcome.timePlayed = host.now();
   outcome.pictures = outputs.pictures();
+  outcome.checkpoints = feed.checkpointsCompared();
   return outcome;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,10 +34,11 @@ struct ReplayOutcome {
   std::string
       departure;       // the first departure ("checkpoint 12 at look 3456: screen"); empty if exact
   std::string ending;  // how the recorded game ended ("program", "terminated", ...)
-  Nanos timePlayed = 0;        // console time when the replay stopped
-  std::uint64_t pictures = 0;  // pictures the replay showed
+  Nanos timePlayed = 0;         // console time when the replay stopped
+  std::uint64_t pictures = 0;   // pictures the replay showed
+  std::size_t checkpoints = 0;  // checkpoints that agreed
   // The one line that `--replay FILE --check` prints, without its newline:
-  // "ending program, 1234 pictures, 1:23.45 played: exact".
+  // "ending program, 77 pictures, 0:37.82 played, 25 checkpoints: exact".
   std::string summary() const;
 };
 

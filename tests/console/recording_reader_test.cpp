@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"keypad_five_scan", withLine(4, "press 1 1000 s76"),
                 "4: key s76 is none a keyboard gives"},
         BadFile{"scan_zero", withLine(4, "press 1 1000 s0"), "4: key s0 is none a keyboard gives"},
+        BadFile{"character_with_a_leading_zero", withLine(4, "press 1 1000 c0120"),
+                "4: key c0120 is none a keyboard gives"},
         BadFile{"key_by_name", withLine(4, "press 1 1000 x"), "4: key x is none a keyboard gives"},
         BadFile{"negative_time", withLine(6, "down 4 -2000"), "6: a bad down line"},
         BadFile{"huge_look", withLine(6, "down 99999999999999999999999 2000"),

@@ -68,6 +68,11 @@ TEST(VirtualReplay, AWholeWinningGameReplaysExactlyPictureForPictureAndToneForTo
   const ReplayOutcome outcome = replayOnVirtualHost(recording, &seen);
   EXPECT_TRUE(outcome.exact) << outcome.departure;
   EXPECT_EQ(outcome.summary().substr(outcome.summary().rfind(':')), ": exact");
+  // Every checkpoint, the last at the program's end among them.
+  std::size_t checkpoints = 0;
+  for (const RecordingEntry& entry : recording.entries)
+    checkpoints += std::holds_alternative<Checkpoint>(entry) ? 1 : 0;
+  EXPECT_EQ(outcome.checkpoints, checkpoints);
   // The replay showed each picture at the time the recorded game showed it.
   std::vector<Frame> distinct;
   for (const Frame& frame : seen.frames)
