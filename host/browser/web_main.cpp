@@ -129,6 +129,10 @@ EMSCRIPTEN_KEEPALIVE void brimmel_draw_frame() {
   host().display().drawFrame();
 }
 
+EMSCRIPTEN_KEEPALIVE void brimmel_draw_settled_frame() {
+  host().display().drawSettledFrame();
+}
+
 EMSCRIPTEN_KEEPALIVE void brimmel_clock_due() {
   host().clock().stepsDue();
 }
