@@ -19,7 +19,8 @@ RealHost::RealHost(const LaunchOptions& options) {
   }
   if (*frontEnd == FrontEnd::window) {
     window_.emplace(
-        options, standstill_, [this] { closedDuringGame(); }, [this] { displayLost(); });
+        options, standstill_, [this] { closedDuringGame(); },
+        [this](std::string_view what) { displayLost(what); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.
@@ -78,11 +79,11 @@ void RealHost::closedDuringGame() {
   _exit(0);
 }
 
-void RealHost::displayLost() {
+void RealHost::displayLost(std::string_view what) {
   // One line, and out at once as above: the other threads still run, and
   // the sound stops with the process. A window that the game thread waits
   // for after the end is gone all the same.
-  std::fputs("brimmel: the display went away\n", stderr);
+  std::fprintf(stderr, "brimmel: %.*s\n", static_cast<int>(what.size()), what.data());
   _exit(1);
 }
 

@@ -63,7 +63,8 @@ void holdWhile(Standstill& standstill, StillReason reason, bool holds) {
 }  // namespace
 
 WindowHost::WindowHost(const LaunchOptions& options, Standstill& standstill,
-                       std::function<void()> closedDuringGame, std::function<void()> displayLost)
+                       std::function<void()> closedDuringGame,
+                       std::function<void(std::string_view what)> displayLost)
     : options_(options),
       closedDuringGame_(std::move(closedDuringGame)),
       displayLost_(std::move(displayLost)),

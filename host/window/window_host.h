@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -48,10 +49,12 @@ class WindowHost final : public Display {
   // status 1. `standstill` hears from the window thread when the picture
   // cannot be seen, until stopKeys(). `closedDuringGame` is called on the
   // window thread when the player closes the window before the program has
-  // ended; `displayLost`, where given, when the display has gone away, and
-  // it ends the process.
+  // ended; `displayLost`, where given, when the display has gone away or the
+  // window was destroyed from outside, with a few words of which, and it
+  // ends the process.
   WindowHost(const LaunchOptions& options, Standstill& standstill,
-             std::function<void()> closedDuringGame, std::function<void()> displayLost = nullptr);
+             std::function<void()> closedDuringGame,
+             std::function<void(std::string_view what)> displayLost = nullptr);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -107,7 +110,7 @@ class WindowHost final : public Display {
 
   const LaunchOptions options_;
   const std::function<void()> closedDuringGame_;
-  const std::function<void()> displayLost_;
+  const std::function<void(std::string_view what)> displayLost_;
   std::uint32_t wakeEvent_ = 0;  // set before the constructor returns
   std::thread thread_;
 
