@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "host/pc/text_mode_picture.h"
 #include "host/standstill.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_manager.h"
 #include "host/window/window_painter.h"
 #include "host/window/window_title.h"
 
@@ -149,6 +151,9 @@ class WindowHost final : public Display {
   std::string shownTitle_;
   bool hidden_ = false;     // minimised or hidden, as last told
   bool unfocused_ = false;  // without the keyboard, as last told
+  // Full screen where no window manager looks after the window: it is moved
+  // over the whole screen, and this is the place it goes back to.
+  std::optional<WindowPlace> placeBeforeFullscreen_;
   ScreenImage shown_;
   BlinkPhases shownPhases_;
   std::vector<std::uint32_t> pixels_;
