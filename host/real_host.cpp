@@ -31,6 +31,11 @@ RealHost::RealHost(const LaunchOptions& options) {
   sound_.emplace(*clock_, options.mute, options.volume);
   standstill_.stops(*sound_);
   standstill_.stops(*clock_);
+  if (window_) {
+    standstill_.showsOn(*window_);
+  } else {
+    standstill_.showsOn(*terminal_);
+  }
 }
 
 Display& RealHost::display() {

@@ -39,6 +39,7 @@ std::string helpText() {
          "window, and in a terminal with the kitty keyboard protocol); Ctrl+Pause is\n"
          "Break. Time stands still too while the picture cannot be seen: a minimised\n"
          "or unfocused window, a terminal too small for it, a suspended program.\n"
+         "The window's title says why, and the terminal's where it has one.\n"
          "\n"
          "Ctrl-C twice within a second ends the program from anywhere (status 130).\n";
 }

@@ -3,7 +3,8 @@
 # pane shrunk below 80 by 24, which shows the size message instead): keys
 # typed meanwhile are not taken, and in the cave a bat that would reach the
 # hero within seconds has not moved on once the pane is big enough again,
-# when the whole picture is back.
+# when the whole picture is back. Meanwhile the pane's title says why time
+# stands still, and once it goes on, the game's name alone.
 # Usage: terminal_standstill_e2e.sh path/to/brimmel
 set -u
 
@@ -19,11 +20,20 @@ give_up() {
   finish "terminal standstill"
 }
 
+pane_title_is() { [[ $(tmux_ display -p -t "$pane" '#{pane_title}') == "$1" ]]; }
+expect_title() {
+  poll 5 pane_title_is "$1" || fail "the pane's title is \"$(tmux_ display -p -t "$pane" '#{pane_title}')\", not \"$1\""
+}
+
 shrink() {
   tmux_ resize-window -t e2e -x 70 -y 25
   expect_screen "at least 80 columns by 24 rows"
+  expect_title "The Saga Of Brimmel (paused: too small)"
 }
-grow() { tmux_ resize-window -t e2e -x 80 -y 25; }
+grow() {
+  tmux_ resize-window -t e2e -x 80 -y 25
+  expect_title "The Saga Of Brimmel"
+}
 
 # How long the cave stands still: at its full pace a bat covers the hero's
 # lead of eight columns in about 4 s.

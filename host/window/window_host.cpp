@@ -98,6 +98,15 @@ void WindowHost::show(const ScreenImage& image) {
   wake();
 }
 
+void WindowHost::timeStandsStill(StillReasons reasons) {
+  {
+    std::lock_guard lock(mutex_);
+    if (reasons == stillReasons_) return;
+    stillReasons_ = reasons;
+  }
+  wake();
+}
+
 void WindowHost::wake() {
   // Under the lock, so that the window thread cannot take SDL down between
   // the test and the push: a push into a queue that SDL has quit waits for
@@ -470,6 +479,10 @@ void WindowHost::showEnded() {
 }
 
 void WindowHost::showTitle(SteadyTime now) {
+  {
+    std::lock_guard lock(mutex_);
+    title_.standsStill(stillReasons_);
+  }
   std::string text = title_.textAt(now);
   if (text == shownTitle_) return;
   shownTitle_ = std::move(text);

@@ -43,8 +43,8 @@ namespace brimmel {
 // has lost the keyboard focus. Where no window manager gives the focus (a
 // bare X display, where it follows the pointer) the window may never hear
 // that it has it again: a key that reaches the window shows that it has.
-// The Pause key pauses.
-class WindowHost final : public Display {
+// The Pause key pauses. The title says why time stands still, while it does.
+class WindowHost final : public Display, public StandstillShown {
  public:
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
@@ -64,6 +64,9 @@ class WindowHost final : public Display {
   // A blank screen with the cursor at the top left.
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
+
+  // The title says why time stands still, while it does. Any thread.
+  void timeStandsStill(StillReasons reasons) override;
 
   // From now on keys go to `sink`, beginning with those that went down
   // since the window opened.
@@ -131,6 +134,7 @@ class WindowHost final : public Display {
   bool stopping_ = false;
   bool leftSdl_ = false;  // the window thread is done with SDL, or failed to start it
   bool readBackWanted_ = false;
+  StillReasons stillReasons_;
   std::vector<std::uint32_t> readBackPixels_;
   int readBackWidth_ = 0;
   int readBackHeight_ = 0;
