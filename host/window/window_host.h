@@ -21,6 +21,7 @@
 #include "host/pc/text_mode_picture.h"
 #include "host/standstill.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_life.h"
 #include "host/window/window_manager.h"
 #include "host/window/window_painter.h"
 #include "host/window/window_title.h"
@@ -48,13 +49,15 @@ class WindowHost final : public Display, public StandstillShown {
  public:
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
-  // status 1. `standstill` hears from the window thread when the picture
+  // status 1. `displayReachable` says whether the process found DISPLAY or
+  // WAYLAND_DISPLAY set: without one, and with no SDL video driver asked
+  // for by name, no window is tried. `standstill` hears from the window thread when the picture
   // cannot be seen, until stopKeys(). `closedDuringGame` is called on the
   // window thread when the player closes the window before the program has
   // ended; `displayLost`, where given, when the display has gone away or the
   // window was destroyed from outside, with a few words of which, and it
   // ends the process.
-  WindowHost(const LaunchOptions& options, Standstill& standstill,
+  WindowHost(const LaunchOptions& options, bool displayReachable, Standstill& standstill,
              std::function<void()> closedDuringGame,
              std::function<void(std::string_view what)> displayLost = nullptr);
   ~WindowHost() override;
@@ -114,6 +117,7 @@ class WindowHost final : public Display, public StandstillShown {
   void finish();
 
   const LaunchOptions options_;
+  const bool displayReachable_;
   const std::function<void()> closedDuringGame_;
   const std::function<void(std::string_view what)> displayLost_;
   std::uint32_t wakeEvent_ = 0;  // set before the constructor returns
@@ -128,11 +132,7 @@ class WindowHost final : public Display, public StandstillShown {
   // When latest_ is due; while one is, a wake event is on its way or the
   // window thread waits for it.
   FramePacing pacing_;
-  bool ended_ = false;
-  bool dismissed_ = false;  // a key went down after the end, or the window closed
-  bool closed_ = false;
-  bool stopping_ = false;
-  bool leftSdl_ = false;  // the window thread is done with SDL, or failed to start it
+  WindowLife life_ = WindowLife::playing;  // moved only through after()
   bool readBackWanted_ = false;
   StillReasons stillReasons_;
   std::vector<std::uint32_t> readBackPixels_;
