@@ -4,7 +4,8 @@
 # typed meanwhile are not taken, and in the cave a bat that would reach the
 # hero within seconds has not moved on once the pane is big enough again,
 # when the whole picture is back. Meanwhile the pane's title says why time
-# stands still, and once it goes on, the game's name alone.
+# stands still, and once it goes on, the game's name alone; after the end
+# (Ctrl-C twice) it is the pane's title from before the game again.
 # Usage: terminal_standstill_e2e.sh path/to/brimmel
 set -u
 
@@ -40,6 +41,7 @@ grow() {
 still_seconds=15
 
 start_pane
+title_before=$(tmux_ display -p -t "$pane" '#{pane_title}')
 run_game
 enter_village
 
@@ -74,5 +76,10 @@ screen | grep -qF "$closing_figure" && fail "the hero died while the size messag
 [[ $hero == "$hero_before" ]] || fail "the hero moved from column $hero_before to $hero"
 [[ -n $bat ]] && ((bat >= bat_before && bat <= bat_before + 3)) ||
   fail "the bat went from column $bat_before to '${bat}' (the hero stands at $hero)"
+
+# --- Ctrl-C twice ends the game, and the title from before comes back.
+press C-c C-c
+expect_restored 130
+expect_title "$title_before"
 
 finish "terminal standstill"
