@@ -20,7 +20,7 @@ RealHost::RealHost(const LaunchOptions& options) {
   if (*frontEnd == FrontEnd::window) {
     window_.emplace(
         options, surroundings.displayReachable, standstill_, [this] { closedDuringGame(); },
-        [this] { displayLost(); });
+        [this](std::string_view what) { displayLost(what); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.
@@ -31,6 +31,11 @@ RealHost::RealHost(const LaunchOptions& options) {
   sound_.emplace(*clock_, options.mute, options.volume);
   standstill_.stops(*sound_);
   standstill_.stops(*clock_);
+  if (window_) {
+    standstill_.showsOn(*window_);
+  } else {
+    standstill_.showsOn(*terminal_);
+  }
 }
 
 Display& RealHost::display() {
@@ -95,12 +100,12 @@ void RealHost::closedDuringGame() {
   _exit(0);
 }
 
-void RealHost::displayLost() {
+void RealHost::displayLost(std::string_view what) {
   // One line, and out at once as above: the other threads still run, and
   // the sound stops with the process. A window that the game thread waits
   // for after the end is gone all the same.
   if (witness_ != nullptr) witness_->endedFromOutside("display-lost");
-  std::fputs("brimmel: the display went away\n", stderr);
+  std::fprintf(stderr, "brimmel: %.*s\n", static_cast<int>(what.size()), what.data());
   _exit(1);
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/clock/real_clock.h"
 #include "host/clock/system_local_time.h"
@@ -56,8 +57,8 @@ class RealHost final : public Process {
  private:
   // Window thread: the player closed the window while the game ran.
   void closedDuringGame();
-  // Window thread: the display went away.
-  [[noreturn]] void displayLost();
+  // Window thread: the display or the window went away, as `what` says.
+  [[noreturn]] void displayLost(std::string_view what);
 
   Display& display();
 

@@ -17,6 +17,7 @@
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/status_report.h"
 #include "host/terminal/terminal_session.h"
+#include "host/terminal/terminal_title.h"
 
 namespace brimmel {
 
@@ -39,8 +40,9 @@ namespace brimmel {
 // Where no job-control shell could continue the program, neither suspends
 // it. Time stands still too while the terminal is too small for the picture
 // and shows what size it needs instead; once it fits, the whole picture is
-// drawn anew.
-class TerminalHost final : public Display {
+// drawn anew. While time stands still the terminal's title says why, where
+// the terminal has a title, and the title from before comes back at the end.
+class TerminalHost final : public Display, public StandstillShown {
  public:
   // Sets the terminal up; where that is impossible, says why on stderr and
   // ends the process with status 1. Call blockHostSignals() first. `palette`
@@ -53,6 +55,9 @@ class TerminalHost final : public Display {
   // A blank screen with the cursor at the top left.
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
+
+  // The title says why time stands still, while it does. Any thread.
+  void timeStandsStill(StillReasons reasons) override;
 
   // Starts the terminal thread, which from now on delivers keys to `sink`
   // and tells `standstill` when the picture cannot be seen and when Pause
@@ -93,6 +98,10 @@ class TerminalHost final : public Display {
   // The terminal's size is known anew: time stands still while it is too small.
   void sizeKnown();
   void redrawAll();
+  // The title as the standstill last said, where it changed.
+  void showTitle();
+  // The title from before the program set one, before the terminal is handed back.
+  void giveTitleBack();
   // Leaves the terminal as it was found and prints the last picture on its
   // normal screen; only the thread that owns the terminal may.
   void leaveWithLastPicture();
@@ -109,10 +118,11 @@ class TerminalHost final : public Display {
   int signalFd_ = -1;
   std::thread thread_;
 
-  mutable std::mutex mutex_;  // guards the three below
+  mutable std::mutex mutex_;  // guards the four below
   ScreenImage latest_;
   FramePacing pacing_;
   bool stopping_ = false;
+  StillReasons stillReasons_;
 
   // Terminal thread only.
   ScreenPainter painter_;
@@ -124,6 +134,10 @@ class TerminalHost final : public Display {
   int unanswered_ = 0;
   std::chrono::steady_clock::time_point askedAt_{};
   StatusAnswerFilter statusAnswers_;
+  // How this terminal sets its title, where it can; the title it shows,
+  // where the program set one since the terminal was set up.
+  std::optional<TitleStrings> titleStrings_;
+  std::optional<std::string> shownTitle_;
 };
 
 }  // namespace brimmel

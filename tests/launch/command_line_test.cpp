@@ -213,6 +213,9 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheWayOut) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const char* key : {"Ctrl-C twice", "Ctrl-Z"})
     EXPECT_NE(help.find(key), std::string::npos) << key;
+  // Where F12's pictures go, as the window's pictures folder finds it.
+  for (const char* folder : {"pictures folder", "~/Pictures", "home folder"})
+    EXPECT_NE(help.find(folder), std::string::npos) << folder;
   std::size_t begin = 0;
   for (std::size_t end; (end = help.find('\n', begin)) != std::string::npos; begin = end + 1)
     EXPECT_LE(end - begin, 80u) << help.substr(begin, end - begin);

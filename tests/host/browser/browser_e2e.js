@@ -255,16 +255,22 @@ async function keyboardGame(browser) {
   });
   console.log('ok: the village keys move the hero');
 
-  // Pause: time stands still until the next key, which is used up.
+  // Pause: time stands still until the next key, which is used up; the line
+  // beside the picture says so meanwhile.
+  const standstillLine = () => page.evaluate("document.getElementById('standstill').textContent");
   await page.press({ code: 'Pause', key: 'Pause', keyCode: 19 });
   await new Promise((resolve) => setTimeout(resolve, 300));
   const pausedAt = (await diagnostics(page)).clockMs;
   await new Promise((resolve) => setTimeout(resolve, 700));
   if ((await diagnostics(page)).clockMs !== pausedAt) fail('the clock ran on after Pause');
+  if ((await standstillLine()) !== 'paused') {
+    fail(`beside the picture stands "${await standstillLine()}", not "paused"`);
+  }
   await page.press(digit('6'));
   await poll('the clock going on after the pause', async () =>
     (await diagnostics(page)).clockMs > pausedAt, 5000)
     .catch(() => fail('a key did not end the pause'));
+  if ((await standstillLine()) !== '') fail('the pause still shows beside the picture');
   await new Promise((resolve) => setTimeout(resolve, 300));
   const afterPause = heroAt(await screenRows(page));
   if (!afterPause || afterPause[0] !== row - 1 || afterPause[1] !== column + 1) {

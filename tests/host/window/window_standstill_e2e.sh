@@ -8,7 +8,8 @@
 # moved on, but for what it may fly in the moments around the standstill
 # when time runs, however long a busy machine makes them; pictures taken
 # during the pause are the same. The key that ends the
-# pause is used up.
+# pause is used up. Meanwhile the window's title says why time stands
+# still, and once it goes on, the game's name alone.
 # Usage: window_standstill_e2e.sh path/to/brimmel path/to/picture_text path/to/other_window
 set -u
 
@@ -37,6 +38,17 @@ cave_row() {
 }
 press() { xdotool key "$@"; }
 focus() { xdotool windowfocus --sync "$1"; }
+# expect_title TITLE: waits until the window's title begins with TITLE and
+# goes on with nothing or with the notice of a picture saved.
+expect_title() {
+  local title
+  for _ in $(seq 100); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ $title == "$1" || $title == "$1: saved "* ]] && return 0
+    sleep 0.1
+  done
+  fail "the window's title is \"$title\", not \"$1\""
+}
 
 still_seconds=20
 lead=30
@@ -119,14 +131,17 @@ other_pid=$!
 other=$(timeout 20 xdotool search --sync --name '^brimmel-test-other$' | head -n1)
 [[ -n $other ]] || fail "the other window did not appear"
 focus "$other"
+expect_title "The Saga Of Brimmel (paused: no keyboard)"
 sleep "$still_seconds"
 focus "$window"
+expect_title "The Saga Of Brimmel"
 expect_stood_still "another window had the keyboard"
 
 # --- The window is unmapped, as a minimised one is, and mapped again.
 bat_on_the_left "$lead"
 note_cave
 xdotool windowunmap --sync "$window"
+expect_title "The Saga Of Brimmel (paused: minimised)"
 sleep "$still_seconds"
 xdotool windowmap --sync "$window"
 focus "$window"  # as a window manager does for a window it brings back
@@ -137,12 +152,14 @@ expect_stood_still "the window was unmapped"
 bat_on_the_left "$lead"
 hero_before=$hero
 press Pause
+expect_title "The Saga Of Brimmel (paused)"
 paused=$(settled_row)
 [[ $paused == *")0("* ]] || fail "no bat in the cave as the pause began: '$paused'"
 sleep "$still_seconds"
 [[ $(cave_row) == "$paused" ]] || fail "the cave changed during the pause"
 grep -qF "▓▓▓▓▓▓" "$work/screen" && fail "the hero died during the pause"
 press 4 4  # the first ends the pause, the second steps left
+expect_title "The Saga Of Brimmel"
 cave_until 10 "[[ \$hero == $((hero_before - 1)) ]]" || fail "the hero did not step left once"
 read_cave_shown
 [[ $hero == $((hero_before - 1)) ]] || fail "the key that ended the pause moved the hero too"
