@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
+#include "console/input_watch.h"
 #include "host/clock.h"
 
 namespace brimmel {
@@ -48,7 +50,10 @@ class ConsoleSync {
         lock.lock();
         continue;
       }
-      clock_.wait(lock, std::min(deadline, presentAgain));
+      Nanos wakeBy = std::min(deadline, presentAgain);
+      if (watch_ != nullptr) wakeBy = std::min(wakeBy, watch_->wakeBy());
+      clock_.wait(lock, wakeBy);
+      if (watch_ != nullptr) watch_->woke();
     }
   }
 
@@ -59,6 +64,18 @@ class ConsoleSync {
   void requestBreak() { breakPending_ = true; }
   bool breakPending() const { return breakPending_; }
 
+  // Wiring, before the game starts: who sees the game's looks at its input.
+  void setWatch(InputWatch& watch) { watch_ = &watch; }
+  InputWatch* watch() { return watch_; }
+
+  // Game thread, with the lock held: the game looks at its input once more.
+  // The looks are counted where the game calls, never per wake of a wait, so
+  // the count depends only on what the game did.
+  void beginLook() {
+    ++looks_;
+    if (watch_ != nullptr) watch_->lookBegins(looks_);
+  }
+
   Nanos present() { return presenter_ ? presenter_() : kNoDeadline; }
 
  private:
@@ -66,6 +83,8 @@ class ConsoleSync {
   std::mutex mutex_;
   std::function<Nanos()> presenter_;
   bool breakPending_ = false;
+  InputWatch* watch_ = nullptr;
+  std::uint64_t looks_ = 0;
 };
 
 }  // namespace brimmel

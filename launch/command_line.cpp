@@ -26,11 +26,16 @@ enum OptionCode : int {
   kPalette,
   kScale,
   kFullscreen,
+  kRecord,
+  kReplay,
+  kCheck,
+  kExport,
+  kFrom,
   kScreenReader,
   kSpeak,
 };
 
-constexpr std::array<option, 12> kOptions = {{
+constexpr std::array<option, 17> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"terminal", no_argument, nullptr, kTerminal},
@@ -40,6 +45,11 @@ constexpr std::array<option, 12> kOptions = {{
     {"palette", required_argument, nullptr, kPalette},
     {"scale", required_argument, nullptr, kScale},
     {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"check", no_argument, nullptr, kCheck},
+    {"export", required_argument, nullptr, kExport},
+    {"from", required_argument, nullptr, kFrom},
     {"screen-reader", no_argument, nullptr, kScreenReader},
     {"speak", no_argument, nullptr, kSpeak},
     {nullptr, 0, nullptr, 0},
@@ -113,6 +123,12 @@ constexpr std::array<Named<PaletteChoice>, 2> kPalettes = {{
     {"terminal", PaletteChoice::terminal},
 }};
 
+// A number for --scale sizes an exported GIF's pixels; a name fits the window.
+constexpr std::array<Named<int>, 2> kExportScales = {{
+    {"1", 1},
+    {"2", 2},
+}};
+
 constexpr std::array<Named<Scaling>, 3> kScalings = {{
     {"aspect", Scaling::aspect},
     {"integer", Scaling::integer},
@@ -139,6 +155,9 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
   opterr = 0;  // the problems are reported here, on one line
   CommandLine line;
   LaunchOptions& options = line.options;
+  std::optional<std::string> exportTo;
+  std::optional<std::string> exportFrom;
+  int exportScale = 0;  // not given
   for (;;) {
     const int code = getopt_long(argc, argv.data(), kShortOptions, kOptions.data(), nullptr);
     if (code == -1) break;
@@ -170,13 +189,39 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         break;
       }
       case kScale: {
+        if (const auto scale = parseChoice(value, kExportScales)) {
+          exportScale = *scale;
+          break;
+        }
         const auto scaling = parseChoice(value, kScalings);
-        if (!scaling) return usageError(badValue(code, value, "aspect, integer or stretch"));
+        if (!scaling) {
+          return usageError(badValue(code, value, "aspect, integer or stretch; 1 or 2 for a GIF"));
+        }
         options.scaling = *scaling;
+        exportScale = 0;
         break;
       }
       case kFullscreen:
         options.fullscreen = true;
+        break;
+      case kRecord:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        options.recordFile = value;
+        break;
+      case kReplay:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        options.replayFile = value;
+        break;
+      case kCheck:
+        options.check = true;
+        break;
+      case kExport:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        exportTo = std::string(value);
+        break;
+      case kFrom:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        exportFrom = std::string(value);
         break;
       case kScreenReader:
         options.screenReader = true;
@@ -199,6 +244,16 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     if (options.frontEnd == FrontEnd::window)
       return usageError("--screen-reader plays in the terminal, not in a window");
     options.frontEnd = FrontEnd::terminal;
+  }
+  if (options.check && options.replayFile.empty()) return usageError("--check needs --replay");
+  if (!options.recordFile.empty() && !options.replayFile.empty())
+    return usageError("--record and --replay do not go together");
+  if (exportTo && !exportFrom) return usageError("--export needs --from=FILE, the recording");
+  if (exportFrom && !exportTo) return usageError("--from goes with --export=OUT");
+  if (exportScale != 0 && !exportTo) return usageError("--scale=1 or 2 is for --export to a GIF");
+  if (exportTo) {
+    line.action = CommandLine::Action::exportRecording;
+    line.exportRequest = ExportRequest{*exportTo, *exportFrom, exportScale != 0 ? exportScale : 1};
   }
   return line;
 }

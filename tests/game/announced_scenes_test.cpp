@@ -7,7 +7,7 @@
 
 #include "tests/support/announcement_log.h"
 #include "tests/support/scene_endings.h"
-#include "tests/support/winning_game_script.h"
+#include "tests/support/winning_game.h"
 
 namespace brimmel::testing {
 namespace {
@@ -135,11 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                         "challenge."})})},
         SceneCase{"refusal",
                   [](VirtualHost& host) { scriptToTheQuestion(host, " ", "y\r"); },
+                  // The words stand a while; then the closing screen's pauses, in the
+                  // background mode the old man's tune left, queue at once, and its
+                  // first messages are printed before its first picture is shown.
                   {kLogo, kTitle, kPlea, kQuestion,
-                   ending({"y",
-                           "Warriors with morals as screwed up as yours don't deserve to play "
-                           "this game!",
-                           "THE END"})}},
+                   said({"y",
+                         "Warriors with morals as screwed up as yours don't deserve to "
+                         "play this game!"}),
+                   ending({"THE END", "This is a Drovek Game", "This is Freeware"})}},
         SceneCase{
             "murder",
             [](VirtualHost& host) { scriptToTheQuestion(host, "249", ""); },

@@ -39,11 +39,16 @@ class AnnouncementLog final : public Announcer {
   std::vector<Heard> heard_;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Announcement& announcement) {
-  out << (announcement.ending ? "ending{" : "{");
+}  // namespace brimmel::testing
+
+namespace brimmel {
+
+// How a failing test shows an announcement (found beside the type).
+inline void PrintTo(const Announcement& announcement, std::ostream* out) {
+  *out << (announcement.ending ? "ending{" : "{");
   for (const std::string& line : announcement.lines)
-    out << '"' << line << "\", ";
-  return out << "}\n";
+    *out << '"' << line << "\", ";
+  *out << "}";
 }
 
-}  // namespace brimmel::testing
+}  // namespace brimmel

@@ -1,7 +1,7 @@
 #pragma once
 
-// The keys of the whole winning game, typed as each picture shows, and the
-// pictures they wait for.
+// The winning game on the virtual host, for the tests that play it whole:
+// the pictures that mark its scenes and the keys that win it.
 #include "tests/support/story_helpers.h"
 
 namespace brimmel::testing {
@@ -9,24 +9,44 @@ namespace brimmel::testing {
 inline bool isTitle(const ScreenImage& image) {
   return showsAt(image, 1, 26, "The Saga Of Brimmel");
 }
+inline bool showsCommands(const ScreenImage& image) {
+  return showsAt(image, 5, 26, "Commands:");
+}
+inline bool showsPlea(const ScreenImage& image) {
+  return showsAt(image, 12, 1, "'Greetings, young warrior!");
+}
 inline bool questionAsked(const ScreenImage& image) {
   return promptBelow(15, "would you?   (Y/N)")(image);
 }
 inline bool caveBegins(const ScreenImage& image) {
   return showsOnly(image, {{20, 10, kHeroCode}});
 }
+inline bool walkBegins(const ScreenImage& image) {
+  return image.at(20, 2).code == kHeroCode && image.at(20, 21).code == kGemCode;
+}
 inline bool thanked(const ScreenImage& image) {
   return rowTrimmed(image, 23) == "but it's made of GOLD!! Metal of the gods it is!";
 }
+inline bool farewell(const ScreenImage& image) {
+  return rowTrimmed(image, 1) ==
+         "The brave warrior walks off into the sunset, seeking the next great";
+}
+inline bool gemLifted(const ScreenImage& image) {
+  return showsOnly(image, {{19, 21, kGemCode}, {20, 20, kHeroCode}});
+}
+inline bool closingFigure(const ScreenImage& image) {
+  return showsAt(image, 3, 26, "\xB2\xB2\xB2\xB2\xB2\xB2");
+}
+
 // How long the thanks stand before the key that ends them.
 inline constexpr Nanos kThanksRead = 3'000'000'000;
 
 // The keys of a game into the gem chamber: a key ends the logo (typed at
-// `logoKey`), a space at
-// the title (`titleRead` after it shows) goes straight to the old man, who is answered "n"; in the
-// cave four steps left bring the hero to column 5, whose left swing kills the unseen first bat in
-// column 2, one more step to column 4, from where each left swing kills again the bat that now
-// waits in column 1.
+// `logoKey`), a space at the title (`titleRead` after it shows) goes
+// straight to the old man, who is answered "n"; in the cave
+// four steps left bring the hero to column 5, whose left swing kills the
+// unseen first bat in column 2, one more step to column 4, from where each
+// left swing kills again the bat that now waits in column 1.
 inline void scriptThroughTheCave(VirtualHost& host, Nanos logoKey = 0, Nanos titleRead = 0) {
   host.setTimeOfDay({12, 0, 0, 0});
   host.typeAt(logoKey, "x");
