@@ -38,9 +38,10 @@ RealHost::RealHost(const LaunchOptions& options) {
   sound_.emplace(*clock_, options.mute, options.volume);
   standstill_.stops(*sound_);
   standstill_.stops(*clock_);
+  // The plain lines show no standstill: nothing there makes time stand still.
   if (window_) {
     standstill_.showsOn(*window_);
-  } else {
+  } else if (terminal_) {
     standstill_.showsOn(*terminal_);
   }
 }
@@ -79,6 +80,8 @@ void RealHost::connect(KeySink& sink) {
 void RealHost::connectControls(KeySink& controls) {
   if (window_) {
     window_->start(controls);
+  } else if (plainTerminal_) {
+    plainTerminal_->start(controls);
   } else {
     terminal_->start(controls, standstill_);
   }
