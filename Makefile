@@ -63,6 +63,7 @@ bench: build
 	./$(BUILD)/bench/brimmel_bench
 	./$(BUILD)/bench/brimmel_sound_bench
 	./$(BUILD)/bench/brimmel_window_bench
+	./$(BUILD)/bench/brimmel_export_bench
 
 # Fails when a C++ file is not laid out as .clang-format says.
 check-format:

@@ -1,6 +1,7 @@
 // Reads the command line, then wires the real host (terminal or window, SDL
 // sound, real period clock) to the console and runs the game, recording it
-// where asked; or replays a recording, in real time or on the virtual host.
+// where asked; or replays a recording, in real time or on the virtual host,
+// or exports one from there as a cast, a GIF or a WAV.
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -17,6 +18,9 @@
 int main(int argc, char* argv[]) {
   const brimmel::CommandLine line =
       brimmel::parseCommandLine(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+  if (line.action == brimmel::CommandLine::Action::exportRecording) {
+    return brimmel::runExport(line.exportRequest, stdout, stderr);
+  }
   if (line.action != brimmel::CommandLine::Action::run) {
     // Nothing has touched the terminal or a display yet.
     std::fputs(line.text.c_str(), line.exitStatus() == 0 ? stdout : stderr);

@@ -4,6 +4,7 @@ namespace brimmel {
 
 std::string helpText() {
   return "Usage: brimmel [OPTION]...\n"
+         "   or: brimmel --export=OUT --from=FILE [--scale=2]\n"
          "The Saga Of Brimmel: a small colour text-mode adventure.\n"
          "\n"
          "Options:\n"
@@ -20,6 +21,9 @@ std::string helpText() {
          "      --replay=FILE      play the recording FILE back in real time\n"
          "      --check            with --replay: replay as fast as possible, compare,\n"
          "                         print one line; exit 0 only when it replayed exactly\n"
+         "      --export=OUT       replay the recording --from=FILE into OUT: a terminal\n"
+         "                         cast (.cast), a GIF (.gif, --scale=2 for twice the\n"
+         "                         size) or the sound (.wav)\n"
          "\n"
          "Without --terminal or --window the game plays in the terminal it was\n"
          "started from, or in a window where it was not started from one. The\n"

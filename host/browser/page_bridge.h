@@ -8,7 +8,10 @@
 extern "C" {
 
 // Suspends the program (Asyncify) until brimmel_page_wake or, unless
-// `untilMs` is negative, the page's time `untilMs`.
+// `untilMs` is negative, the page's time `untilMs`. Where nothing of the
+// program's own (this wait's end, the step timer) comes within a frame's
+// settling time, a frame asked for is drawn once it stands suspended,
+// through brimmel_draw_settled_frame, instead of on its timer.
 void brimmel_page_wait(double untilMs);
 // Ends a wait now; nothing if none is waiting.
 void brimmel_page_wake();

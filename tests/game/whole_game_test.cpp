@@ -5,31 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/story_helpers.h"
 #include "tests/support/winning_game.h"
 
 namespace brimmel::testing {
 namespace {
-
-bool showsCommands(const ScreenImage& image) {
-  return showsAt(image, 5, 26, "Commands:");
-}
-bool showsPlea(const ScreenImage& image) {
-  return showsAt(image, 12, 1, "'Greetings, young warrior!");
-}
-bool walkBegins(const ScreenImage& image) {
-  return image.at(20, 2).code == kHeroCode && image.at(20, 21).code == kGemCode;
-}
-bool farewell(const ScreenImage& image) {
-  return rowTrimmed(image, 1) ==
-         "The brave warrior walks off into the sunset, seeking the next great";
-}
-bool gemLifted(const ScreenImage& image) {
-  return showsOnly(image, {{19, 21, kGemCode}, {20, 20, kHeroCode}});
-}
-bool closingFigure(const ScreenImage& image) {
-  return showsAt(image, 3, 26, "\xB2\xB2\xB2\xB2\xB2\xB2");
-}
 
 class WinningGame : public ::testing::Test {
  protected:

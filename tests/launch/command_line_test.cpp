@@ -129,9 +129,28 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{{"--volume="},
                   Action::usageError,
                   "brimmel: bad value '' for --volume (a whole number from 0 to 100)" + kTryHelp},
-        PrintCase{{"--scale=big"},
+        PrintCase{
+            {"--scale=big"},
+            Action::usageError,
+            "brimmel: bad value 'big' for --scale (aspect, integer or stretch; 1 or 2 for a GIF)" +
+                kTryHelp},
+        PrintCase{
+            {"--scale=3", "--export=a.gif", "--from=a.brimrec"},
+            Action::usageError,
+            "brimmel: bad value '3' for --scale (aspect, integer or stretch; 1 or 2 for a GIF)" +
+                kTryHelp},
+        PrintCase{{"--export=a.gif"},
                   Action::usageError,
-                  "brimmel: bad value 'big' for --scale (aspect, integer or stretch)" + kTryHelp},
+                  "brimmel: --export needs --from=FILE, the recording" + kTryHelp},
+        PrintCase{{"--from=a.brimrec"},
+                  Action::usageError,
+                  "brimmel: --from goes with --export=OUT" + kTryHelp},
+        PrintCase{{"--scale=2", "--window"},
+                  Action::usageError,
+                  "brimmel: --scale=1 or 2 is for --export to a GIF" + kTryHelp},
+        PrintCase{{"--export"},
+                  Action::usageError,
+                  "brimmel: option '--export' needs a value" + kTryHelp},
         PrintCase{{"--palette=rgb"},
                   Action::usageError,
                   "brimmel: bad value 'rgb' for --palette (vga or terminal)" + kTryHelp},
@@ -150,6 +169,36 @@ INSTANTIATE_TEST_SUITE_P(
                   Action::usageError,
                   "brimmel: unexpected argument '--mute'" + kTryHelp}));
 
+struct ExportCase {
+  std::vector<const char*> args;
+  ExportRequest request;
+};
+
+class CommandLineExports : public ::testing::TestWithParam<ExportCase> {};
+
+TEST_P(CommandLineExports, ExportsWithThisRequest) {
+  const CommandLine line = parse(GetParam().args);
+  ASSERT_EQ(line.action, Action::exportRecording) << line.text;
+  EXPECT_EQ(line.exportRequest.output, GetParam().request.output);
+  EXPECT_EQ(line.exportRequest.recording, GetParam().request.recording);
+  EXPECT_EQ(line.exportRequest.scale, GetParam().request.scale);
+}
+
+// The names are only names: whatever they look like, nothing is read from
+// them here.
+INSTANTIATE_TEST_SUITE_P(
+    Exports, CommandLineExports,
+    ::testing::Values(
+        ExportCase{{"--export=win.gif", "--from=win.brimrec"}, {"win.gif", "win.brimrec", 1}},
+        ExportCase{{"--from", "a", "--export", "b.cast"}, {"b.cast", "a", 1}},
+        ExportCase{{"--export=w.gif", "--from=w", "--scale=2"}, {"w.gif", "w", 2}},
+        ExportCase{{"--scale", "2", "--exp=w.gif", "--fr=--help"}, {"w.gif", "--help", 2}},
+        // The last --scale counts, as for any option.
+        ExportCase{{"--scale=2", "--scale=aspect", "--export=w.gif", "--from=w"},
+                   {"w.gif", "w", 1}},
+        // A name of no export is runExport's to refuse.
+        ExportCase{{"--export=notes.txt", "--from=w"}, {"notes.txt", "w", 1}}));
+
 TEST(CommandLine, AnEarlierCallLeavesNoTraceInTheNext) {
   EXPECT_EQ(parse({"--volume=loud"}).action, Action::usageError);
   EXPECT_EQ(parse({"--mute", "stray"}).action, Action::usageError);
@@ -158,8 +207,9 @@ TEST(CommandLine, AnEarlierCallLeavesNoTraceInTheNext) {
 
 TEST(CommandLine, HelpNamesEveryOptionAndTheWayOut) {
   const std::string help = parse({"--help"}).text;
-  for (const char* option : {"--help", "--version", "--terminal", "--window", "--mute",
-                             "--volume=N", "--palette=NAME", "--scale=NAME", "--fullscreen"})
+  for (const char* option :
+       {"--help", "--version", "--terminal", "--window", "--mute", "--volume=N", "--palette=NAME",
+        "--scale=NAME", "--fullscreen", "--export=OUT", "--from=FILE", "--scale=2"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const char* key : {"Ctrl-C twice", "Ctrl-Z"})
     EXPECT_NE(help.find(key), std::string::npos) << key;

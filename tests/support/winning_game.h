@@ -1,7 +1,7 @@
 #pragma once
 
-// The keys of a whole winning game on the virtual host, scripted against the
-// pictures it shows, for the tests that play one.
+// The winning game on the virtual host, for the tests that play it whole:
+// the pictures that mark its scenes and the keys that win it.
 #include "tests/support/story_helpers.h"
 
 namespace brimmel::testing {
@@ -9,14 +9,33 @@ namespace brimmel::testing {
 inline bool isTitle(const ScreenImage& image) {
   return showsAt(image, 1, 26, "The Saga Of Brimmel");
 }
+inline bool showsCommands(const ScreenImage& image) {
+  return showsAt(image, 5, 26, "Commands:");
+}
+inline bool showsPlea(const ScreenImage& image) {
+  return showsAt(image, 12, 1, "'Greetings, young warrior!");
+}
 inline bool questionAsked(const ScreenImage& image) {
   return promptBelow(15, "would you?   (Y/N)")(image);
 }
 inline bool caveBegins(const ScreenImage& image) {
   return showsOnly(image, {{20, 10, kHeroCode}});
 }
+inline bool walkBegins(const ScreenImage& image) {
+  return image.at(20, 2).code == kHeroCode && image.at(20, 21).code == kGemCode;
+}
 inline bool thanked(const ScreenImage& image) {
   return rowTrimmed(image, 23) == "but it's made of GOLD!! Metal of the gods it is!";
+}
+inline bool farewell(const ScreenImage& image) {
+  return rowTrimmed(image, 1) ==
+         "The brave warrior walks off into the sunset, seeking the next great";
+}
+inline bool gemLifted(const ScreenImage& image) {
+  return showsOnly(image, {{19, 21, kGemCode}, {20, 20, kHeroCode}});
+}
+inline bool closingFigure(const ScreenImage& image) {
+  return showsAt(image, 3, 26, "\xB2\xB2\xB2\xB2\xB2\xB2");
 }
 
 // How long the thanks stand before the key that ends them.
