@@ -11,8 +11,9 @@
 //   answered with a transferred buffer, 47 times a second at 48 kHz.
 // Given the game's page, it measures the logo there too (sound on and
 // sound off), taking turns with the row page in the same run, and gives the
-// logo's share as a multiple of the row page's.
-//   node measure-web-floor.js [SECONDS] [RUNS] [PAGE.html]
+// logo's share as a multiple of the row page's. Given two or more builds of
+// the page, it takes turns with them all, to hold one against another.
+//   node measure-web-floor.js [SECONDS] [RUNS] [PAGE.html...]
 'use strict';
 
 const fs = require('fs');
@@ -23,7 +24,7 @@ const { pageCpuOver } = require('./page_cpu.js');
 
 const seconds = Number(process.argv[2] || 6);
 const runs = Number(process.argv[3] || 3);
-const gamePage = process.argv[4] ? path.resolve(process.argv[4]) : null;
+const gamePages = process.argv.slice(4).map((p) => path.resolve(p));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const KEY_X = { code: 'KeyX', key: 'x', text: 'x', keyCode: 88 };
 
@@ -107,7 +108,7 @@ async function barePage(file) {
 
 // The game's logo, its main thread's share and its canvas: { share, place,
 // shown }. With `sound` false the Sound button is pressed before the start.
-async function logo(sound) {
+async function logo(gamePage, sound) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage('about:blank');
@@ -153,33 +154,39 @@ async function floors(work) {
 // in turns, and the logo's shares as multiples of the row page's.
 async function logoAgainstFloor(work) {
   const rows = path.join(work, 'rows.html');
-  const result = { on: [], off: [], floor: [] };
+  const results = gamePages.map(() => ({ on: [], off: [] }));
+  const floor = [];
   let canvas = null;
   for (let run = 0; run < runs; ++run) {
     for (const sound of [true, false]) {
-      const measured = await logo(sound);
-      result[sound ? 'on' : 'off'].push(measured.share);
-      if (!canvas) {
-        canvas = measured;
-        fs.writeFileSync(rows, rowsPage(canvas.place));
+      for (const [index, gamePage] of gamePages.entries()) {
+        const measured = await logo(gamePage, sound);
+        results[index][sound ? 'on' : 'off'].push(measured.share);
+        if (!canvas) {
+          canvas = measured;
+          fs.writeFileSync(rows, rowsPage(canvas.place));
+        }
       }
     }
-    result.floor.push(await barePage(rows));
+    floor.push(await barePage(rows));
   }
   console.log(`canvas ${canvas.place.width}x${canvas.place.height} CSS px, ` +
     `drawn at ${canvas.shown.width}x${canvas.shown.height}; ${seconds} s each, ${runs} runs`);
-  console.log(`logo, sound on    main thread ${shares(result.on)} % of a core`);
-  console.log(`logo, sound off   main thread ${shares(result.off)} % of a core`);
-  console.log(`bare row page     main thread ${shares(result.floor)} % of a core`);
-  const ratios = (list) => list.map((s, i) => s / result.floor[i]);
-  console.log(`logo / floor, run by run: sound on ${range(ratios(result.on))}, ` +
-    `sound off ${range(ratios(result.off))}`);
+  console.log(`bare row page     main thread ${shares(floor)} % of a core`);
+  const ratios = (list) => list.map((s, i) => s / floor[i]);
+  for (const [index, result] of results.entries()) {
+    if (gamePages.length > 1) console.log(gamePages[index]);
+    console.log(`logo, sound on    main thread ${shares(result.on)} % of a core`);
+    console.log(`logo, sound off   main thread ${shares(result.off)} % of a core`);
+    console.log(`logo / floor, run by run: sound on ${range(ratios(result.on))}, ` +
+      `sound off ${range(ratios(result.off))}`);
+  }
 }
 
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-floor-'));
   try {
-    if (gamePage) await logoAgainstFloor(work); else await floors(work);
+    if (gamePages.length) await logoAgainstFloor(work); else await floors(work);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
