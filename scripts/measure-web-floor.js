@@ -6,7 +6,9 @@
 //   OffscreenCanvas, then scaled up without smoothing into the page's canvas,
 //   which is kept at the smallest whole multiple of 720 by 400 that covers its
 //   place in device pixels and is handed over to an OffscreenCanvas, at the
-//   place the game's page gives its canvas in the same window;
+//   place the game's page gives its canvas in the same window; and a scroll
+//   page, which puts and draws the whole print area (rows 1 to 24) at that
+//   pace instead, as a scrolling screen needs however it is drawn;
 // - an AudioWorklet that asks the page for blocks of 1,024 samples and is
 //   answered with a transferred buffer, 47 times a second at 48 kHz.
 // Given the game's page, it measures the logo there too (sound on and
@@ -28,8 +30,10 @@ const gamePages = process.argv.slice(4).map((p) => path.resolve(p));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const KEY_X = { code: 'KeyX', key: 'x', text: 'x', keyCode: 88 };
 
-// `place` is the canvas's CSS size, { width, height }.
-const rowsPage = (place) => `<!doctype html><title>rows</title>
+// `place` is the canvas's CSS size, { width, height }; `rows` how many text
+// rows each drawing puts and draws: 1, a new one each time, or the 24 of
+// the print area.
+const rowsPage = (place, rows = 1) => `<!doctype html><title>rows</title>
 <style>html, body { margin: 0; background: #000; }</style>
 <canvas id="screen" width="720" height="400"
   style="display:block;width:${place.width}px;height:${place.height}px"></canvas><script>
@@ -47,11 +51,12 @@ const context = picture.getContext('2d', { alpha: false });
 const image = new ImageData(720, 400);
 let row = 0;
 document.title = 'ready ' + shown.width + 'x' + shown.height;
+const height = ${rows} * 16;
 setInterval(() => {
-  const at = (row++ % 24) * 16;
-  image.data[at * 720 * 4] = row; image.data[3] = 255;
-  context.putImageData(image, 0, 0, 0, at, 720, 16);
-  shownContext.drawImage(picture, 0, at, 720, 16, 0, at * scale.y, 720 * scale.x, 16 * scale.y);
+  const at = height === 16 ? (row % 24) * 16 : 0;
+  image.data[at * 720 * 4] = ++row; image.data[3] = 255;
+  context.putImageData(image, 0, 0, 0, at, 720, height);
+  shownContext.drawImage(picture, 0, at, 720, height, 0, at * scale.y, 720 * scale.x, height * scale.y);
 }, 60);
 </script>`;
 
@@ -154,8 +159,10 @@ async function floors(work) {
 // in turns, and the logo's shares as multiples of the row page's.
 async function logoAgainstFloor(work) {
   const rows = path.join(work, 'rows.html');
+  const scroll = path.join(work, 'scroll.html');
   const results = gamePages.map(() => ({ on: [], off: [] }));
   const floor = [];
+  const scrolls = [];
   let canvas = null;
   for (let run = 0; run < runs; ++run) {
     for (const sound of [true, false]) {
@@ -165,14 +172,18 @@ async function logoAgainstFloor(work) {
         if (!canvas) {
           canvas = measured;
           fs.writeFileSync(rows, rowsPage(canvas.place));
+          fs.writeFileSync(scroll, rowsPage(canvas.place, 24));
         }
       }
     }
     floor.push(await barePage(rows));
+    scrolls.push(await barePage(scroll));
   }
   console.log(`canvas ${canvas.place.width}x${canvas.place.height} CSS px, ` +
     `drawn at ${canvas.shown.width}x${canvas.shown.height}; ${seconds} s each, ${runs} runs`);
   console.log(`bare row page     main thread ${shares(floor)} % of a core`);
+  console.log(`bare scroll page  main thread ${shares(scrolls)} % of a core` +
+    ` (${range(scrolls.map((s, i) => s / floor[i]))} times the row page)`);
   const ratios = (list) => list.map((s, i) => s / floor[i]);
   for (const [index, result] of results.entries()) {
     if (gamePages.length > 1) console.log(gamePages[index]);
