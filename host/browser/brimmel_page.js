@@ -121,6 +121,11 @@ var BrimmelPageLibrary = {
     Module.brimmelPage.audioWake();
   },
 
+  brimmel_page_stands_still: function (why) {
+    var line = document.getElementById('standstill');
+    if (line) line.textContent = UTF8ToString(why);
+  },
+
   brimmel_page_ended: function () {
     Module.brimmelPage.ended();
   },

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <optional>
 
-#include "host/browser/period_schedule.h"
 #include "host/clock.h"
+#include "host/clock/period_schedule.h"
 #include "host/clock/timeline.h"
 #include "host/suspendable.h"
 

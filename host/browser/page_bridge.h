@@ -35,6 +35,10 @@ void brimmel_page_audio_running(int running);
 // The worklet, idle since brimmel_sound_idle said so, asks for samples again.
 void brimmel_page_audio_wake();
 
+// Shows `why` (UTF-8) beside the picture: why time stands still, or "" while
+// it runs.
+void brimmel_page_stands_still(const char* why);
+
 // The program has ended: the title says so and "Play again" appears. The
 // program never resumes after brimmel_page_halt.
 void brimmel_page_ended();

@@ -9,7 +9,8 @@ namespace {
 
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 
-// The nearest whole sample to `nanos`, exact for any sign and any run length.
+}  // namespace
+
 std::int64_t nanosToSamples(Nanos nanos) {
   const WideInt scaled =
       static_cast<WideInt>(nanos) * ToneRenderer::kSampleRate + kNanosPerSecond / 2;
@@ -17,8 +18,6 @@ std::int64_t nanosToSamples(Nanos nanos) {
   if (scaled % kNanosPerSecond < 0) --samples;
   return static_cast<std::int64_t>(samples);
 }
-
-}  // namespace
 
 ToneRenderer::ToneRenderer(int volume, Nanos latency)
     : latency_(latency),

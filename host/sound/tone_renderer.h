@@ -13,6 +13,10 @@
 
 namespace brimmel {
 
+// The nearest whole 48 kHz sample to `nanos` on the clock's timeline, exact
+// for any sign and any run length.
+std::int64_t nanosToSamples(Nanos nanos);
+
 // The sound itself, apart from any device: turns tone changes stamped on the
 // clock's timeline into 48 kHz mono samples, with the bell mixed in beside.
 //

@@ -265,16 +265,22 @@ async function keyboardGame(browser) {
   });
   console.log('ok: the village keys move the hero');
 
-  // Pause: time stands still until the next key, which is used up.
+  // Pause: time stands still until the next key, which is used up; the line
+  // beside the picture says so meanwhile.
+  const standstillLine = () => page.evaluate("document.getElementById('standstill').textContent");
   await page.press({ code: 'Pause', key: 'Pause', keyCode: 19 });
   await new Promise((resolve) => setTimeout(resolve, 300));
   const pausedAt = (await diagnostics(page)).clockMs;
   await new Promise((resolve) => setTimeout(resolve, 700));
   if ((await diagnostics(page)).clockMs !== pausedAt) fail('the clock ran on after Pause');
+  if ((await standstillLine()) !== 'paused') {
+    fail(`beside the picture stands "${await standstillLine()}", not "paused"`);
+  }
   await page.press(digit('6'));
   await poll('the clock going on after the pause', async () =>
     (await diagnostics(page)).clockMs > pausedAt, 5000)
     .catch(() => fail('a key did not end the pause'));
+  if ((await standstillLine()) !== '') fail('the pause still shows beside the picture');
   await new Promise((resolve) => setTimeout(resolve, 300));
   const afterPause = heroAt(await screenRows(page));
   if (!afterPause || afterPause[0] !== row - 1 || afterPause[1] !== column + 1) {
@@ -546,16 +552,22 @@ async function touchGame(browser) {
     return at && at[0] === row && at[1] === column + 1;
   });
   console.log('ok: a step through the touch pad');
-  const look = await page.evaluate(`(() => {
+  const looks = () => page.evaluate(`(() => {
     const style = (key) => {
       const s = getComputedStyle(document.querySelector('#touchpad button[data-key="' + key + '"]'));
       return [s.backgroundColor, s.color, s.outlineStyle, s.borderColor].join(' ');
     };
     return { tapped: style('6'), other: style('4'), focused: document.activeElement.dataset.key };
   })()`);
-  if (look.tapped !== look.other || look.focused) {
+  // The browser lets the press's look go when it has handled the tap's end,
+  // which on a busy machine can come after the step it made is shown.
+  let look = await looks();
+  await poll('the tapped key to look as the others', async () => {
+    look = await looks();
+    return look.tapped === look.other && !look.focused;
+  }, LONG, 100).catch(() => {
     fail(`the tapped key looks held: ${look.tapped} against ${look.other} (focus ${look.focused})`);
-  }
+  });
   console.log('ok: no key looks held after a tap');
   for (const [width, height] of [[412, 860], [360, 640], [390, 844], [844, 390], [640, 360]]) {
     await fitsTheHand(page, width, height);
@@ -647,6 +659,9 @@ async function fullPageWithoutFullScreen(browser) {
 
 async function soundOff(browser) {
   const page = await browser.newPage(pageUrl);
+  // A key before the page is ready to start is lost, and a busy machine
+  // readies it late.
+  await startLine(page);
   await page.evaluate('document.getElementById("sound").click()');
   if (await page.evaluate('document.getElementById("sound").getAttribute("aria-pressed")') !== 'false') {
     fail('the sound button did not switch the sound off');
