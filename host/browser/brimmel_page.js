@@ -99,18 +99,9 @@ var BrimmelPageLibrary = {
     }, Math.max(0, delayMs));
   },
 
-  // The picture's bytes as an ImageData, made again only where they moved
-  // (the memory grew).
-  $BrimmelImage: { image: null, at: 0 },
-
-  brimmel_page_put_picture__deps: ['$BrimmelImage'],
-  brimmel_page_put_picture: function (rgba, fromRow, toRow, rows) {
-    var kept = BrimmelImage;
-    if (!kept.image || kept.at !== rgba || kept.image.data.buffer !== HEAPU8.buffer) {
-      kept.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 720 * 400 * 4), 720, 400);
-      kept.at = rgba;
-    }
-    Module.brimmelPage.putPicture(kept.image, fromRow, toRow, rows);
+  brimmel_page_put_picture: function (rgba, firstRow, rows) {
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 720 * 400 * 4);
+    Module.brimmelPage.putPicture(new ImageData(pixels, 720, 400), firstRow, rows);
   },
 
   brimmel_page_audio_running: function (running) {

@@ -21,31 +21,24 @@ void BrowserDisplay::convertRows(const ChangedRows& rows) {
   // 0xRRGGBB to the canvas's RGBA bytes, opaque.
   for (int row = 0; row < kScreenRows; ++row) {
     if (!rows.test(static_cast<std::size_t>(row))) continue;
-    constexpr std::size_t kRowPixels = std::size_t{kPictureWidth} * kCellHeight;
-    const std::uint32_t* from = pixels_.data() + kRowPixels * row;
-    std::uint8_t* to = rgba_.data() + kRowPixels * 4 * slotOf(row);
-    for (std::size_t i = 0; i < kRowPixels; ++i) {
-      to[i * 4] = static_cast<std::uint8_t>(from[i] >> 16);
-      to[i * 4 + 1] = static_cast<std::uint8_t>(from[i] >> 8);
-      to[i * 4 + 2] = static_cast<std::uint8_t>(from[i]);
-      to[i * 4 + 3] = 0xFF;
+    const std::size_t begin = std::size_t{kPictureWidth} * kCellHeight * row;
+    for (std::size_t i = begin; i < begin + std::size_t{kPictureWidth} * kCellHeight; ++i) {
+      rgba_[i * 4] = static_cast<std::uint8_t>(pixels_[i] >> 16);
+      rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixels_[i] >> 8);
+      rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixels_[i]);
+      rgba_[i * 4 + 3] = 0xFF;
     }
   }
 }
 
 ChangedRows BrowserDisplay::scrollUp(int rows) {
   convertRows(scrollRowsUp(shown_, shownPhases_, embeddedGlyphFont(), pixels_, rows));
-  // The ring turns with the pixels' move. The rows left at the bottom keep
-  // their pixels but now stand in the slots of the rows that scrolled out:
-  // they are converted again there.
-  ringTop_ = (ringTop_ + rows) % kScrolledRows;
-  ChangedRows left;
-  for (int row = kScrolledRows - rows; row < kScrolledRows; ++row)
-    left.set(static_cast<std::size_t>(row));
-  convertRows(left);
+  // The canvas's bytes move with the pixels, so that only the rows scrolled
+  // in are converted again.
+  moveRowsUp(rgba_.data(), std::size_t{kPictureWidth} * kCellHeight * 4, rows);
   ChangedRows moved;
-  for (int row = 0; row < kScrolledRows; ++row)
-    moved.set(static_cast<std::size_t>(row));
+  for (int row = 1; row <= kScrolledRows - rows; ++row)
+    moved.set(static_cast<std::size_t>(row - 1));
   return moved;
 }
 
@@ -57,14 +50,7 @@ void BrowserDisplay::putRows(const ChangedRows& rows) {
   int last = kScreenRows - 1;
   while (!rows.test(static_cast<std::size_t>(last)))
     --last;
-  for (int row = first; row <= last;) {
-    int end = row + 1;
-    while (end <= last && slotOf(end) == slotOf(end - 1) + 1)
-      ++end;
-    brimmel_page_put_picture(rgba_.data(), slotOf(row) * kCellHeight, row * kCellHeight,
-                             (end - row) * kCellHeight);
-    row = end;
-  }
+  brimmel_page_put_picture(rgba_.data(), first * kCellHeight, (last + 1 - first) * kCellHeight);
   ++picturesDrawn_;
 }
 

@@ -5,7 +5,6 @@
 
 #include "host/display.h"
 #include "host/pc/frame_pacing.h"
-#include "host/pc/scroll_finder.h"
 #include "host/pc/text_mode_picture.h"
 
 namespace brimmel {
@@ -39,16 +38,12 @@ class BrowserDisplay final : public Display {
  private:
   // Asks the page for a frame when the pacing says the picture is due.
   void askForFrame(FramePacing::Clock::time_point now);
-  // Where text row `row` stands in the canvas's bytes: the print area's
-  // rows are a ring that a scroll turns, so that no byte moves.
-  int slotOf(int row) const { return row < kScrolledRows ? (row + ringTop_) % kScrolledRows : row; }
   // The canvas's bytes of the text rows `rows` from the pixels.
   void convertRows(const ChangedRows& rows);
   // Moves the shown rows 1 to 24 up by `rows`; returns the rows that now
-  // show moved bytes.
+  // hold moved bytes.
   ChangedRows scrollUp(int rows);
-  // Puts the text rows `rows` into the canvas, from the first to the last,
-  // one put for each run of rows that stand in order in the bytes.
+  // Puts the text rows `rows` into the canvas, from the first to the last.
   void putRows(const ChangedRows& rows);
 
   ScreenImage latest_;
@@ -60,9 +55,7 @@ class BrowserDisplay final : public Display {
   BlinkPhases shownPhases_;
   int picturesDrawn_ = 0;
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kPictureWidth * kPictureHeight);
-  // The canvas's bytes, text row by text row in the order slotOf gives.
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight * 4);
-  int ringTop_ = 0;  // the slot of text row 0
 };
 
 }  // namespace brimmel

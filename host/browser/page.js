@@ -65,10 +65,9 @@
   Module.noInitialRun = true;
 
   Module.brimmelPage = {
-    // The rows from `fromRow` of `image` at the picture's row `toRow`.
-    putPicture: function (image, fromRow, toRow, rows) {
-      context.putImageData(image, 0, toRow - fromRow, 0, fromRow, WIDTH, rows);
-      showRows(toRow, rows);
+    putPicture: function (image, firstRow, rows) {
+      context.putImageData(image, 0, 0, 0, firstRow, WIDTH, rows);
+      showRows(firstRow, rows);
     },
     audioWake: function () {
       if (!audio || !audio.node || !audio.node.port) return;

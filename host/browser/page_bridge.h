@@ -26,9 +26,9 @@ void brimmel_page_key_timer_after(double delayMs);
 // Calls brimmel_draw_frame once `delayMs` have passed; an earlier request
 // replaces a later one.
 void brimmel_page_frame_after(double delayMs);
-// Shows `rows` pixel rows of 720 by 400 pixels, RGBA bytes, from the row
-// `fromRow` on, in the picture's canvas from its row `toRow` on.
-void brimmel_page_put_picture(const std::uint8_t* rgba, int fromRow, int toRow, int rows);
+// Shows the pixel rows `firstRow` to `firstRow` + `rows` of 720 by 400
+// pixels, RGBA bytes, in the picture's canvas.
+void brimmel_page_put_picture(const std::uint8_t* rgba, int firstRow, int rows);
 
 // Suspends (0) or resumes (1) the page's audio, where it is open.
 void brimmel_page_audio_running(int running);
