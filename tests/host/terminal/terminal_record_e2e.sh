@@ -9,14 +9,15 @@
 #           a game ended in the cave by SIGTERM, by Ctrl-C twice, or by its
 #           terminal's closing still replays to there, and says how it ended
 #   replay  the bat's recording replayed in real time: paused, and stopped
-# Usage: terminal_record_e2e.sh path/to/brimmel [win|bat|replay|sigterm|ctrl_c|hangup|busy]...
+#   break   Break from outside at the old man's question
+# Usage: terminal_record_e2e.sh path/to/brimmel [win|bat|replay|break|sigterm|ctrl_c|hangup|busy]...
 # (all when none is named)
 set -u
 
 game=$(realpath "$1")
 shift
 games=("$@")
-((${#games[@]} > 0)) || games=(win bat replay sigterm ctrl_c hangup busy)
+((${#games[@]} > 0)) || games=(win bat replay break sigterm ctrl_c hangup busy)
 
 brimmel=$game
 . "$(dirname "$0")/../../support/tmux_lib.sh"
@@ -141,6 +142,19 @@ play_ctrl_c() {
   press C-c C-c
   expect_screen "status=130" 10
   check "$work/ctrl_c.brimrec" interrupted
+}
+
+# Break (SIGINT from outside) while line input waits for the answer: the
+# stop request is an input of its own, and replays where it came.
+play_break() {
+  to_the_question break
+  kill -INT "$(pgrep -P "$(tmux_ display -p -t e2e "#{pane_pid}")")"
+  expect_screen "Hit any key to return to system" 10
+  sleep 1  # the stop ignores keys for a moment
+  press x
+  expect_screen "status=0" 10
+  check "$work/break.brimrec" program
+  grep -q "^break " "$work/break.brimrec" || fail "the recording holds no break"
 }
 
 # The game alone in a tmux window, which is closed: its terminal hangs up.
