@@ -6,13 +6,16 @@
 //   OffscreenCanvas, then scaled up without smoothing into the page's canvas,
 //   which is kept at the smallest whole multiple of 720 by 400 that covers its
 //   place in device pixels and is handed over to an OffscreenCanvas, at the
-//   place the game's page gives its canvas in the same window;
+//   place the game's page gives its canvas in the same window; and a scroll
+//   page, which puts and draws the whole print area (rows 1 to 24) at that
+//   pace instead, as a scrolling screen needs however it is drawn;
 // - an AudioWorklet that asks the page for blocks of 1,024 samples and is
 //   answered with a transferred buffer, 47 times a second at 48 kHz.
 // Given the game's page, it measures the logo there too (sound on and
 // sound off), taking turns with the row page in the same run, and gives the
-// logo's share as a multiple of the row page's.
-//   node measure-web-floor.js [SECONDS] [RUNS] [PAGE.html]
+// logo's share as a multiple of the row page's. Given two or more builds of
+// the page, it takes turns with them all, to hold one against another.
+//   node measure-web-floor.js [SECONDS] [RUNS] [PAGE.html...]
 'use strict';
 
 const fs = require('fs');
@@ -23,12 +26,14 @@ const { pageCpuOver } = require('./page_cpu.js');
 
 const seconds = Number(process.argv[2] || 6);
 const runs = Number(process.argv[3] || 3);
-const gamePage = process.argv[4] ? path.resolve(process.argv[4]) : null;
+const gamePages = process.argv.slice(4).map((p) => path.resolve(p));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const KEY_X = { code: 'KeyX', key: 'x', text: 'x', keyCode: 88 };
 
-// `place` is the canvas's CSS size, { width, height }.
-const rowsPage = (place) => `<!doctype html><title>rows</title>
+// `place` is the canvas's CSS size, { width, height }; `rows` how many text
+// rows each drawing puts and draws: 1, a new one each time, or the 24 of
+// the print area.
+const rowsPage = (place, rows = 1) => `<!doctype html><title>rows</title>
 <style>html, body { margin: 0; background: #000; }</style>
 <canvas id="screen" width="720" height="400"
   style="display:block;width:${place.width}px;height:${place.height}px"></canvas><script>
@@ -46,11 +51,12 @@ const context = picture.getContext('2d', { alpha: false });
 const image = new ImageData(720, 400);
 let row = 0;
 document.title = 'ready ' + shown.width + 'x' + shown.height;
+const height = ${rows} * 16;
 setInterval(() => {
-  const at = (row++ % 24) * 16;
-  image.data[at * 720 * 4] = row; image.data[3] = 255;
-  context.putImageData(image, 0, 0, 0, at, 720, 16);
-  shownContext.drawImage(picture, 0, at, 720, 16, 0, at * scale.y, 720 * scale.x, 16 * scale.y);
+  const at = height === 16 ? (row % 24) * 16 : 0;
+  image.data[at * 720 * 4] = ++row; image.data[3] = 255;
+  context.putImageData(image, 0, 0, 0, at, 720, height);
+  shownContext.drawImage(picture, 0, at, 720, height, 0, at * scale.y, 720 * scale.x, height * scale.y);
 }, 60);
 </script>`;
 
@@ -107,7 +113,7 @@ async function barePage(file) {
 
 // The game's logo, its main thread's share and its canvas: { share, place,
 // shown }. With `sound` false the Sound button is pressed before the start.
-async function logo(sound) {
+async function logo(gamePage, sound) {
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage('about:blank');
@@ -153,33 +159,45 @@ async function floors(work) {
 // in turns, and the logo's shares as multiples of the row page's.
 async function logoAgainstFloor(work) {
   const rows = path.join(work, 'rows.html');
-  const result = { on: [], off: [], floor: [] };
+  const scroll = path.join(work, 'scroll.html');
+  const results = gamePages.map(() => ({ on: [], off: [] }));
+  const floor = [];
+  const scrolls = [];
   let canvas = null;
   for (let run = 0; run < runs; ++run) {
     for (const sound of [true, false]) {
-      const measured = await logo(sound);
-      result[sound ? 'on' : 'off'].push(measured.share);
-      if (!canvas) {
-        canvas = measured;
-        fs.writeFileSync(rows, rowsPage(canvas.place));
+      for (const [index, gamePage] of gamePages.entries()) {
+        const measured = await logo(gamePage, sound);
+        results[index][sound ? 'on' : 'off'].push(measured.share);
+        if (!canvas) {
+          canvas = measured;
+          fs.writeFileSync(rows, rowsPage(canvas.place));
+          fs.writeFileSync(scroll, rowsPage(canvas.place, 24));
+        }
       }
     }
-    result.floor.push(await barePage(rows));
+    floor.push(await barePage(rows));
+    scrolls.push(await barePage(scroll));
   }
   console.log(`canvas ${canvas.place.width}x${canvas.place.height} CSS px, ` +
     `drawn at ${canvas.shown.width}x${canvas.shown.height}; ${seconds} s each, ${runs} runs`);
-  console.log(`logo, sound on    main thread ${shares(result.on)} % of a core`);
-  console.log(`logo, sound off   main thread ${shares(result.off)} % of a core`);
-  console.log(`bare row page     main thread ${shares(result.floor)} % of a core`);
-  const ratios = (list) => list.map((s, i) => s / result.floor[i]);
-  console.log(`logo / floor, run by run: sound on ${range(ratios(result.on))}, ` +
-    `sound off ${range(ratios(result.off))}`);
+  console.log(`bare row page     main thread ${shares(floor)} % of a core`);
+  console.log(`bare scroll page  main thread ${shares(scrolls)} % of a core` +
+    ` (${range(scrolls.map((s, i) => s / floor[i]))} times the row page)`);
+  const ratios = (list) => list.map((s, i) => s / floor[i]);
+  for (const [index, result] of results.entries()) {
+    if (gamePages.length > 1) console.log(gamePages[index]);
+    console.log(`logo, sound on    main thread ${shares(result.on)} % of a core`);
+    console.log(`logo, sound off   main thread ${shares(result.off)} % of a core`);
+    console.log(`logo / floor, run by run: sound on ${range(ratios(result.on))}, ` +
+      `sound off ${range(ratios(result.off))}`);
+  }
 }
 
 (async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-floor-'));
   try {
-    if (gamePage) await logoAgainstFloor(work); else await floors(work);
+    if (gamePages.length) await logoAgainstFloor(work); else await floors(work);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }

@@ -69,6 +69,8 @@ async function screenRows(page) {
   return result.stdout.split('\n');
 }
 const trimmed = (row) => (row || '').replace(/\s+$/, '');
+// The logo's lines, as the game prints them over and over.
+const LOGO_LINES = ['D', ' R  G', '  O   A', '   V     M', '    E       E', '     K         S'];
 
 async function expectScreen(page, what, test, ms = LONG) {
   let rows = [];
@@ -203,6 +205,14 @@ async function keyboardGame(browser) {
   console.log("ok: the logo's first lines");
   await expectScreen(page, "the logo's second cycle", (rows) => trimmed(rows[6]) === 'D');
   console.log('ok: the start key was used up');
+  // Once the screen is full the logo scrolls: each row still holds the line
+  // that follows the one above it.
+  await expectScreen(page, 'the logo scrolled', (rows) => {
+    const first = LOGO_LINES.indexOf(trimmed(rows[0]));
+    return first > 0 && rows.slice(0, 22).every((row, r) =>
+      trimmed(row) === LOGO_LINES[(first + r) % LOGO_LINES.length]);
+  });
+  console.log('ok: the logo scrolled');
 
   // Once the game runs, the browser's keys are still its own. Backspace,
   // taken by the game, ends the logo (Tab stays pending, and the village
