@@ -155,6 +155,20 @@ const shortEnds = [
     if (await page.evaluate('location.hash') !== '') fail('a file that is no recording went into the link');
     return refusal;
   }],
+  ['the picker reads no file of more than 4 MB', async (browser) => {
+    const page = await browser.newPage(pageUrl);
+    await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
+    const { result } = await page.send('Runtime.evaluate',
+      { expression: 'document.querySelector("input[type=file]")' });
+    await page.send('DOM.setFileInputFiles', { objectId: result.objectId,
+      files: [fileOf('big.brimrec', 'brimrec 1\n'.padEnd(4 * 1024 * 1024 + 1, 'x'))] });
+    const refusal = await poll('the refusal', () => page.evaluate('Module.brimmelRecordings.refusal'),
+      10000).catch(() => fail('a file of more than 4 MB was not refused'));
+    if (refusal !== 'big.brimrec: longer than 4194304 bytes, not a recording') {
+      fail(`the refusal reads "${refusal}"`);
+    }
+    return refusal;
+  }],
   ['a dropped recording with a key taken out says where it departed', async (browser, { recording }) => {
     const page = await browser.newPage(pageUrl);
     await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
