@@ -62,6 +62,9 @@ async function expectScreen(page, what, test, ms = LONG) {
 }
 const showing = (text) => (rows) => rows.some((row) => row.includes(text));
 const diagnostics = (page) => page.evaluate('Module.brimmelPage.diagnostics()');
+// An opened or dropped recording reloads the page: an expression asked
+// while it reloads has no page to answer it, and counts as false.
+const acrossReload = (page, expression) => page.evaluate(expression).catch(() => false);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const outcomeLine = (page) => page.evaluate('document.getElementById("replay-outcome").textContent');
 const textOf = (link) => zlib.inflateRawSync(Buffer.from(link.split('#replay=')[1], 'base64url')).toString();
@@ -76,7 +79,7 @@ async function openAndWatch(browser) {
   const { result } = await page.send('Runtime.evaluate',
     { expression: 'document.querySelector("input[type=file]")' });
   await page.send('DOM.setFileInputFiles', { files: [file], objectId: result.objectId });
-  await poll('Click to watch', () => page.evaluate(
+  await poll('Click to watch', () => acrossReload(page,
     'location.hash.startsWith("#replay=") && ' +
     'document.getElementById("start").textContent === "Click to watch"'), 10000)
     .catch(() => fail('the opened recording never came back as a link saying "Click to watch"'));
@@ -113,7 +116,7 @@ async function openAndWatch(browser) {
 
 // A click on the start line, as a player's, once it says "Click to watch".
 async function clickToWatch(page) {
-  await poll('Click to watch', () => page.evaluate(
+  await poll('Click to watch', () => acrossReload(page,
     'document.getElementById("start").textContent === "Click to watch"'), 10000)
     .catch(() => fail('the page never said "Click to watch"'));
   await page.click('#start');
