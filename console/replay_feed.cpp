@@ -4,8 +4,8 @@
 
 namespace brimmel {
 
-ReplayFeed::ReplayFeed(const Recording& recording, Console& console, Clock& clock)
-    : recording_(recording), console_(console), clock_(clock) {
+ReplayFeed::ReplayFeed(const Recording& recording, Console& console, Clock& clock, ReplayEnd* end)
+    : recording_(recording), console_(console), clock_(clock), end_(end) {
   for (const RecordingEntry& entry : recording.entries) {
     if (const auto* input = std::get_if<RecordedInput>(&entry)) inputs_.push_back(*input);
     if (const auto* time = std::get_if<RecordedTimeOfDay>(&entry)) times_.push_back(*time);
@@ -25,7 +25,7 @@ void ReplayFeed::stopFromOutside() {
 }
 
 void ReplayFeed::stopIfAsked() {
-  if (stopAsked_) throw ReplayStopped{"stopped at look " + std::to_string(look_)};
+  if (stopAsked_) stop(ReplayStopped{"stopped at look " + std::to_string(look_)});
 }
 
 void ReplayFeed::lookBegins(std::uint64_t look) {
@@ -71,7 +71,7 @@ void ReplayFeed::woke() {
     giveInput(inputs_[nextInput_++]);
   }
   // A recording ended from outside replays up to where it ended.
-  if (ranOut() && now >= recording_.end.timePlayed) throw ReplayStopped{};
+  if (ranOut() && now >= recording_.end.timePlayed) stop(ReplayStopped{});
 }
 
 void ReplayFeed::programEnds() {
@@ -120,7 +120,12 @@ std::string ReplayFeed::whereNow() const {
 }
 
 void ReplayFeed::depart(const std::string& what) {
-  throw ReplayStopped{what};
+  stop(ReplayStopped{what});
+}
+
+void ReplayFeed::stop(const ReplayStopped& why) {
+  if (end_ != nullptr) end_->stop(why);
+  throw why;
 }
 
 }  // namespace brimmel

@@ -16,6 +16,18 @@ namespace brimmel {
 // recording that was ended from outside has nothing left to give.
 struct ReplayStopped {
   std::string departure;  // empty when the recording ran out with all agreed
+
+  // Whether the player stopped it (stopFromOutside), exact so far.
+  bool stoppedFromOutside() const { return departure.starts_with("stopped"); }
+};
+
+// Where a replay stops, for a host that cannot unwind its game by an
+// exception (the page, built without them): it ends the program itself, and
+// never returns.
+class ReplayEnd {
+ public:
+  virtual ~ReplayEnd() = default;
+  [[noreturn]] virtual void stop(const ReplayStopped& why) = 0;
 };
 
 // Gives a recording's input to the game at the recorded looks and compares
@@ -23,17 +35,18 @@ struct ReplayStopped {
 // just before look n+1 looks, or, while look n waits, at its recorded
 // console time; a checkpoint stamped n is compared as look n begins, and the
 // last one as the program ends. The host's own keys must not reach the
-// keyboard meanwhile. Throws ReplayStopped at the first departure.
+// keyboard meanwhile. At the first departure it throws ReplayStopped, or
+// hands it to the ReplayEnd where one is given.
 class ReplayFeed final : public InputWatch {
  public:
-  // `recording` outlives the feed.
-  ReplayFeed(const Recording& recording, Console& console, Clock& clock);
+  // `recording` and `end` outlive the feed.
+  ReplayFeed(const Recording& recording, Console& console, Clock& clock, ReplayEnd* end = nullptr);
 
   void lookBegins(std::uint64_t look) override;
   LocalTime timeOfDay(LocalTime fromHost) override;
   Nanos wakeBy() override;
   void woke() override;
-  // Compares the last checkpoint; throws ReplayStopped where the game ended
+  // Compares the last checkpoint; stops the replay where the game ended
   // other than as recorded.
   void programEnds() override;
 
@@ -53,10 +66,12 @@ class ReplayFeed final : public InputWatch {
   bool ranOut() const;
   void stopIfAsked();
   [[noreturn]] void depart(const std::string& what);
+  [[noreturn]] void stop(const ReplayStopped& why);
 
   const Recording& recording_;
   Console& console_;
   Clock& clock_;
+  ReplayEnd* end_;
   std::vector<RecordedInput> inputs_;
   std::vector<RecordedTimeOfDay> times_;
   std::vector<Checkpoint> checks_;

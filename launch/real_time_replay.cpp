@@ -35,7 +35,7 @@ int replayInRealTime(const LaunchOptions& options) {
                     recording.end.how + ")");
       host.end(0);
     }
-    const bool byPlayer = stopped.departure.starts_with("stopped");
+    const bool byPlayer = stopped.stoppedFromOutside();
     host.sayAtEnd("brimmel: replay " + (byPlayer ? stopped.departure + ", exact so far"
                                                  : "departed at " + stopped.departure));
     host.end(byPlayer ? 0 : 1);

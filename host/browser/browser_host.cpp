@@ -35,6 +35,11 @@ void BrowserHost::end(int) {
     brimmel_page_halt();
 }
 
+void BrowserHost::connectControls(KeySink& controls) {
+  keyboard_.sendTo(controls);
+  touchKeys_ = &controls;
+}
+
 void BrowserHost::keyDown(const DomKeyDown& down) {
   keyboard_.keyDown(down, PageKeyboard::Clock::now());
   scheduleKeyTimer();
@@ -61,7 +66,7 @@ void BrowserHost::scheduleKeyTimer() {
 }
 
 void BrowserHost::touchKey(KeyPress press) {
-  if (!ended_) standstill_.keyPressed(press);
+  if (!ended_) touchKeys_->keyPressed(press);
 }
 
 void BrowserHost::pageVisible(bool visible) {

@@ -28,6 +28,11 @@ class BrowserHost final : public Process, private StandstillShown {
   Platform platform();
   // Keys start arriving at `sink`, through the standstill.
   void connect(KeySink& sink) { standstill_.connect(sink); }
+  // Or, for a replay, at `controls` (the player's, none reaching the game)
+  // straight, and not through the standstill: they may make time stand
+  // still through standstill().
+  void connectControls(KeySink& controls);
+  Standstill& standstill() { return standstill_; }
 
   [[noreturn]] void end(int status) override;
 
@@ -56,6 +61,7 @@ class BrowserHost final : public Process, private StandstillShown {
   SystemLocalTime localTime_;
   StandstillGate standstill_;
   PageKeyboard keyboard_;
+  KeySink* touchKeys_ = &standstill_;  // where the touch pad's keys go
   bool ended_ = false;
 };
 

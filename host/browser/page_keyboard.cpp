@@ -15,13 +15,13 @@ void PageKeyboard::keyDown(const DomKeyDown& down, Clock::time_point now) {
   if (stopped_ || key.browserKeeps) return;
   switch (key.pcKey.kind) {
     case PcKey::Kind::key:
-      keys_.keyPressed(key.pcKey.key);
+      keys_->keyPressed(key.pcKey.key);
       break;
     case PcKey::Kind::keyDownOnly:
-      keys_.keyDownOnly();
+      keys_->keyDownOnly();
       break;
     case PcKey::Kind::breakKey:
-      keys_.breakPressed();
+      keys_->breakPressed();
       break;
     case PcKey::Kind::pause:
       standstill_.pausePressed();
@@ -34,11 +34,11 @@ void PageKeyboard::keyDown(const DomKeyDown& down, Clock::time_point now) {
 
 void PageKeyboard::keyUp(std::string_view code) {
   const std::optional<KeyUsage> usage = keyUsageOfDomCode(code);
-  if (usage && loneModifier_.keyUp(*usage) && !stopped_) keys_.keyDownOnly();
+  if (usage && loneModifier_.keyUp(*usage) && !stopped_) keys_->keyDownOnly();
 }
 
 void PageKeyboard::heldAloneUntil(Clock::time_point now) {
-  if (loneModifier_.heldAloneUntil(now) && !stopped_) keys_.keyDownOnly();
+  if (loneModifier_.heldAloneUntil(now) && !stopped_) keys_->keyDownOnly();
 }
 
 }  // namespace brimmel

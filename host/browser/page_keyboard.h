@@ -21,7 +21,10 @@ class PageKeyboard {
  public:
   using Clock = LoneModifier::Clock;
 
-  PageKeyboard(KeySink& keys, Standstill& standstill) : keys_(keys), standstill_(standstill) {}
+  PageKeyboard(KeySink& keys, Standstill& standstill) : keys_(&keys), standstill_(standstill) {}
+
+  // From now on the keys go to `keys` instead.
+  void sendTo(KeySink& keys) { keys_ = &keys; }
 
   // A key went down; the browser's own keys (decidePageKey) reach only the
   // lone-modifier rule.
@@ -39,7 +42,7 @@ class PageKeyboard {
   void stop() { stopped_ = true; }
 
  private:
-  KeySink& keys_;
+  KeySink* keys_;
   Standstill& standstill_;
   LoneModifier loneModifier_;
   bool stopped_ = false;

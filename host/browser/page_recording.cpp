@@ -5,9 +5,12 @@
 
 namespace brimmel {
 
-PageRecording::PageRecording(Console& console, Clock& clock,
+PageRecording::PageRecording(Console& console, const Platform& platform,
                              const std::optional<std::string>& watch, ReplayEnded replayEnded)
-    : console_(console), clock_(clock), replayEnded_(std::move(replayEnded)) {
+    : console_(console),
+      clock_(platform.clock),
+      process_(platform.process),
+      replayEnded_(std::move(replayEnded)) {
   if (watch) {
     auto read = readRecording(*watch);
     if (auto* recording = std::get_if<Recording>(&read)) {
@@ -19,9 +22,9 @@ PageRecording::PageRecording(Console& console, Clock& clock,
     }
   }
   if (recording_) {
-    feed_.emplace(*recording_, console, clock);
+    feed_.emplace(*recording_, console, clock_, static_cast<ReplayEnd*>(this));
   } else {
-    recorder_.emplace(*this, "brimmel page", console, clock);
+    recorder_.emplace(*this, "brimmel page", console, clock_);
   }
   console.watchInput(*this);
 }
@@ -37,15 +40,29 @@ std::string PageRecording::savedText() const {
 }
 
 void PageRecording::programEnds() {
-  // A replay that departs at the end throws from here.
+  // A replay that departs at the end stops from here.
   watch().programEnds();
   ended_ = true;
   if (feed_) replayEnded_("replayed exactly");
 }
 
-void PageRecording::replayStopped(const ReplayStopped& stop) {
-  replayEnded_(stop.departure.empty() ? "replayed exactly, up to where the recording ends"
-                                      : "departed from the recording at " + stop.departure);
+void PageRecording::stop(const ReplayStopped& why) {
+  if (why.departure.empty()) {
+    replayEnded_("replayed exactly, up to where the recording ends");
+  } else if (why.stoppedFromOutside()) {
+    replayEnded_(why.departure + ", exact so far");
+  } else {
+    replayEnded_("departed from the recording at " + why.departure);
+  }
+  // The game stands where it stopped, its picture kept.
+  process_.end(0);
+  __builtin_unreachable();  // a virtual call's [[noreturn]] does not reach the caller
+}
+
+std::string recordingRefusal(std::string_view name, std::string_view text) {
+  const auto read = readRecording(text);
+  const auto* error = std::get_if<RecordingError>(&read);
+  return error ? error->describe(name) : "";
 }
 
 }  // namespace brimmel

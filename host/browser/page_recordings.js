@@ -5,11 +5,15 @@
 // page or arriving in such a link replays in place of a game: the start line
 // says "Click to watch", the player's keys do not reach the game, and a
 // line under the picture says at the end how the replay compared ("The game
-// replayed exactly.").
+// replayed exactly."). Esc stops the replay and Space holds it still until
+// Space again. A file that is no recording is refused there with the
+// reader's line, and nothing of more than MOST_BYTES is read, from a file
+// or out of a link.
 (function () {
   'use strict';
 
   var FRAGMENT = '#replay=';
+  var MOST_BYTES = 4 * 1024 * 1024;
   var element = function (id) { return document.getElementById(id); };
 
   var outcomeLine = document.createElement('div');
@@ -21,13 +25,17 @@
     watch: null, // the text of the recording the link holds, once read
     sharedLink: null, // the link Share made last
     outcome: null, // how the replay compared, once it stopped
+    refusal: null, // why the file opened last is no recording to watch
     replayEnded: function (text) {
       recordings.outcome = text;
       recordings.watch = null; // "Play again" plays a game of the player's own
-      outcomeLine.textContent = 'The game ' + text + '.';
-      outcomeLine.hidden = false;
+      say('The game ' + text + '.');
     },
   };
+  function say(text) {
+    outcomeLine.textContent = text;
+    outcomeLine.hidden = false;
+  }
 
   // --- The fragment: deflate, then base64 with the URL's own two characters.
   function toBase64Url(bytes) {
@@ -49,10 +57,31 @@
       return toBase64Url(new Uint8Array(buffer));
     });
   }
+  // The text of a stream of bytes, refused (rejected) past MOST_BYTES.
+  function textOf(stream) {
+    var reader = stream.getReader();
+    var chunks = [];
+    var length = 0;
+    function next() {
+      return reader.read().then(function (part) {
+        if (part.done) return new Blob(chunks).text();
+        length += part.value.length;
+        if (length > MOST_BYTES) {
+          reader.cancel();
+          throw new Error('longer than ' + MOST_BYTES + ' bytes');
+        }
+        chunks.push(part.value);
+        return next();
+      });
+    }
+    return next();
+  }
+  // Rejects, never throws, where `data` is no base64 or no deflate stream.
   function decompressed(data) {
-    var stream = new Blob([fromBase64Url(data)]).stream()
-      .pipeThrough(new DecompressionStream('deflate-raw'));
-    return new Response(stream).text();
+    return Promise.resolve(data).then(function () {
+      return textOf(new Blob([fromBase64Url(data)]).stream()
+        .pipeThrough(new DecompressionStream('deflate-raw')));
+    });
   }
   function linkHolding(text) {
     return compressed(text).then(function (data) {
@@ -69,10 +98,13 @@
     }
   }
   var pageReady = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    pageReady();
-    offerToWatch();
-  };
+  var runtimeReady = new Promise(function (resolve) {
+    Module.onRuntimeInitialized = function () {
+      pageReady();
+      offerToWatch();
+      resolve();
+    };
+  });
   if (location.hash.indexOf(FRAGMENT) === 0) {
     decompressed(location.hash.slice(FRAGMENT.length)).then(function (text) {
       recordings.watch = text;
@@ -82,12 +114,31 @@
     });
   }
 
-  // Opened or dropped: the page comes again with the recording in its link.
+  // The reader's line where `text`, the file `name`, is no recording, or
+  // ''. Both go to the game on the heap, which it frees.
+  function refusal(name, text) {
+    return UTF8ToString(_brimmel_recording_refusal(allocateUTF8(name), allocateUTF8(text)));
+  }
+  function refuse(text) {
+    recordings.refusal = text;
+    say('brimmel: ' + text);
+  }
+
+  // Opened or dropped: the page comes again with the recording in its link,
+  // or says why the file is none.
   function watchFile(file) {
-    file.text().then(linkHolding).then(function (link) {
-      location.hash = link.slice(link.indexOf('#'));
-      location.reload();
-    });
+    if (file.size > MOST_BYTES) {
+      refuse(file.name + ': longer than ' + MOST_BYTES + ' bytes, not a recording');
+      return;
+    }
+    Promise.all([textOf(file.stream()), runtimeReady]).then(function (read) {
+      var error = refusal(file.name, read[0]);
+      if (error) return refuse(error);
+      return linkHolding(read[0]).then(function (link) {
+        location.hash = link.slice(link.indexOf('#'));
+        location.reload();
+      });
+    }, function (error) { refuse(file.name + ': ' + error.message); });
   }
 
   // --- The controls.

@@ -18,6 +18,7 @@
 #include "host/browser/page_recording_bridge.h"
 #include "host/browser/touch_pad_keys.h"
 #include "host/pc/screen_text.h"
+#include "replay/replay_controls.h"
 
 namespace {
 
@@ -44,14 +45,11 @@ enum KeyFlag : int {
   kRepeat = 128,
 };
 
-// The game's recording, or the recording it replays; made as main starts,
-// dropped with its game.
+// The game's recording, or the recording it replays, and then the player's
+// keys, which stop it or hold it still and never reach the game; made as
+// main starts, dropped with its game.
 std::optional<brimmel::PageRecording> recording;
-
-// While a recording replays, the player's keys do not reach the game.
-bool watching() {
-  return recording && recording->watching();
-}
+std::optional<brimmel::ReplayControls> replayControls;
 
 brimmel::DomKeyDown domKeyDown(const char* code, const char* key, int flags) {
   return brimmel::DomKeyDown{
@@ -82,13 +80,11 @@ EMSCRIPTEN_KEEPALIVE int brimmel_page_takes_key(const char* code, const char* ke
 // The page's key-down, for the game: the browser's own keys too, which the
 // lone-modifier rule counts.
 EMSCRIPTEN_KEEPALIVE void brimmel_key_down(const char* code, const char* key, int flags) {
-  if (watching()) return;
   host().keyDown(domKeyDown(code, key, flags));
 }
 
 // The page's key-up, and its key timer.
 EMSCRIPTEN_KEEPALIVE void brimmel_key_up(const char* code) {
-  if (watching()) return;
   host().keyUp(code);
 }
 EMSCRIPTEN_KEEPALIVE void brimmel_key_timer() {
@@ -102,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE void brimmel_keyboard_left() {
 // A touch on the pad's key `index` (in the order of brimmel_touch_pad).
 EMSCRIPTEN_KEEPALIVE void brimmel_touch_key(int index) {
   const auto keys = brimmel::touchPadKeys();
-  if (!watching() && index >= 0 && static_cast<std::size_t>(index) < keys.size()) {
+  if (index >= 0 && static_cast<std::size_t>(index) < keys.size()) {
     host().touchKey(keys[static_cast<std::size_t>(index)].press);
   }
 }
@@ -197,10 +193,23 @@ EMSCRIPTEN_KEEPALIVE const char* brimmel_recording() {
   return text.c_str();
 }
 
+// Whether a file the player opened, named `name`, holds a recording to
+// watch: "" where it does, else the reader's one-line error. Both come in
+// memory of malloc's that this frees: a file of megabytes would not fit on
+// the C stack.
+EMSCRIPTEN_KEEPALIVE const char* brimmel_recording_refusal(char* name, char* text) {
+  static std::string refusal;
+  refusal = brimmel::recordingRefusal(name, text);
+  std::free(name);
+  std::free(text);
+  return refusal.c_str();
+}
+
 // The game that ended is dropped, its host, console and recording with it; the next
 // run of main starts afresh. The page calls this only once the program has
 // ended, and has discarded the ended program's suspended stack.
 EMSCRIPTEN_KEEPALIVE void brimmel_new_game() {
+  replayControls.reset();
   recording.reset();
   currentConsole.reset();
   currentHost.reset();
@@ -215,16 +224,15 @@ int main() {
     watch = text;
     std::free(text);
   }
-  recording.emplace(console, host().platform().clock, watch, [](const std::string& outcome) {
+  recording.emplace(console, host().platform(), watch, [](const std::string& outcome) {
     brimmel_page_replay_outcome(outcome.c_str());
   });
   static brimmel::BrowserAnnouncer announcer;
   console.announceTo(announcer);
-  host().connect(console.keySink());
-  try {
-    brimmel::runGame(console);
-  } catch (const brimmel::ReplayStopped& stop) {
-    recording->replayStopped(stop);
-    host().platform().process.end(0);
+  if (recording->watching()) {
+    host().connectControls(replayControls.emplace(recording->feed(), host().standstill()));
+  } else {
+    host().connect(console.keySink());
   }
+  brimmel::runGame(console);
 }

@@ -24,9 +24,9 @@ struct PageGame {
 PageGame playWinningGame(const std::optional<std::string>& watch = std::nullopt) {
   VirtualConsole vc;
   PageGame game;
-  PageRecording recording(vc.console, vc.host, watch, [&game](const std::string& outcome) {
-    game.outcomes.push_back(outcome);
-  });
+  PageRecording recording(
+      vc.console, vc.host.platform(), watch,
+      [&game](const std::string& outcome) { game.outcomes.push_back(outcome); });
   if (!recording.watching()) scriptTheWinningGame(vc.host);
   vc.host.onShow([&](const ScreenImage& image) {
     if (!isTitle(image)) return false;
@@ -71,12 +71,32 @@ TEST(PageRecording, ReplaysAGameInPlaceOfThePlayersKeysAndSaysItReplayedExactly)
   EXPECT_EQ(watched.whole, "");
 }
 
+// The page has no exception to catch: a replay that departs ends the program
+// through the host's end (ProgramEnded on the virtual host), having said
+// where, and never throws ReplayStopped out of the game.
+TEST(PageRecording, EndsTheProgramThroughTheHostWhereTheReplayDeparts) {
+  const PageGame played = playWinningGame();
+  std::string cut = played.whole;
+  const std::size_t press = cut.find("\npress ");
+  ASSERT_NE(press, std::string::npos);
+  cut.erase(press, cut.find('\n', press + 1) - press);
+  const PageGame watched = playWinningGame(cut);
+  ASSERT_EQ(watched.outcomes.size(), 1u);
+  EXPECT_EQ(watched.outcomes[0].rfind("departed from the recording at checkpoint ", 0), 0u)
+      << watched.outcomes[0];
+}
+
 TEST(PageRecording, PlaysAndRecordsAGameOfItsOwnWhereTheLinkHoldsNoRecording) {
   const PageGame game = playWinningGame(std::string("no recording\n"));
   ASSERT_EQ(game.outcomes.size(), 1u);
   EXPECT_EQ(game.outcomes[0].rfind("in this link is no recording (the link:1: ", 0), 0u)
       << game.outcomes[0];
   EXPECT_TRUE(replayed(game.whole).exact);
+}
+
+TEST(PageRecording, RefusesAFileThatIsNoRecordingWithTheReadersLineAndTakesOneThatIs) {
+  EXPECT_EQ(recordingRefusal("game.brimrec", playWinningGame().whole), "");
+  EXPECT_EQ(recordingRefusal("notes.txt", "a shopping list\n"), "notes.txt:1: not a recording");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // a winning game recorded on the virtual host, opened with "Open
 // recording", comes back in the page's link, compressed (a link of well
 // under a kilobyte), shows "Click to watch", replays in the page with no
-// key of the player's, says it replayed exactly and ends on the farewell; a
-// game played in the page
-// to the village, saved with "Save recording", replays exactly on the
-// virtual host (brimmel --replay FILE --check); and "Share" makes a link to
-// the page that holds that game.
+// key of the player's (Space holds it still until Space again, and no other
+// key goes on or reaches the game), says it replayed exactly and ends on the
+// farewell; a game played in the page to the village, saved with "Save
+// recording", replays exactly on the virtual host (brimmel --replay FILE
+// --check); and "Share" makes a link to the page that holds that game. Then
+// the ways a replay ends short or a recording is refused: Esc stops one; the
+// picker refuses a file of 3 MB that is no recording with the reader's line;
+// a recording with a key taken out, dropped onto the page, says where it
+// departed; a damaged link is refused.
 //   node recordings_e2e.js PAGE.html PICTURE_TEXT BRIMMEL WINNING_GAME_FILES
 'use strict';
 
@@ -28,7 +32,9 @@ const downloads = path.join(work, 'downloads');
 const LONG = 120000;
 const KEYS = {
   x: { code: 'KeyX', key: 'x', text: 'x', keyCode: 88 },
+  six: { code: 'Digit6', key: '6', text: '6', keyCode: 54 },
   space: { code: 'Space', key: ' ', text: ' ', keyCode: 32 },
+  escape: { code: 'Escape', key: 'Escape', keyCode: 27 },
 };
 const HERO = '\u263B'; // ☻
 
@@ -56,6 +62,11 @@ async function expectScreen(page, what, test, ms = LONG) {
 }
 const showing = (text) => (rows) => rows.some((row) => row.includes(text));
 const diagnostics = (page) => page.evaluate('Module.brimmelPage.diagnostics()');
+// An opened or dropped recording reloads the page: an expression asked
+// while it reloads has no page to answer it, and counts as false.
+const acrossReload = (page, expression) => page.evaluate(expression).catch(() => false);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const outcomeLine = (page) => page.evaluate('document.getElementById("replay-outcome").textContent');
 const textOf = (link) => zlib.inflateRawSync(Buffer.from(link.split('#replay=')[1], 'base64url')).toString();
 
 // --- The winning game opened with "Open recording", and watched.
@@ -68,7 +79,7 @@ async function openAndWatch(browser) {
   const { result } = await page.send('Runtime.evaluate',
     { expression: 'document.querySelector("input[type=file]")' });
   await page.send('DOM.setFileInputFiles', { files: [file], objectId: result.objectId });
-  await poll('Click to watch', () => page.evaluate(
+  await poll('Click to watch', () => acrossReload(page,
     'location.hash.startsWith("#replay=") && ' +
     'document.getElementById("start").textContent === "Click to watch"'), 10000)
     .catch(() => fail('the opened recording never came back as a link saying "Click to watch"'));
@@ -77,30 +88,120 @@ async function openAndWatch(browser) {
   if (link.length - pageUrl.length > 1024) fail(`the link is ${link.length} characters`);
   console.log(`ok: the opened recording comes back as a link ${link.length - pageUrl.length} ` +
     'characters past the page\'s address, saying "Click to watch"');
-  // A click on the start line, as a player's.
-  const [x, y] = await page.evaluate(`(() => {
-    const r = document.getElementById('start').getBoundingClientRect();
-    return [r.left + r.width / 2, r.top + r.height / 2];
-  })()`);
-  for (const type of ['mousePressed', 'mouseReleased']) {
-    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
-  }
+  await clickToWatch(page);
   // Keys of the player's, were they to reach the game, would start the
   // village early and the replay would depart.
   await expectScreen(page, 'the logo', (rows) => (rows[1] || '').startsWith(' R  G'), 20000);
   await page.press(KEYS.space);
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-  await page.press(KEYS.x);
-  await poll('the end of the replay', async () => (await diagnostics(page)).ended, LONG)
-    .catch(() => fail('the replay never ended'));
-  const outcome = await page.evaluate('Module.brimmelRecordings.outcome');
+  const heldAt = (await diagnostics(page)).clockMs;
+  for (const key of [KEYS.x, KEYS.six]) {
+    await pause(500);
+    await page.press(key);
+  }
+  await pause(500);
+  if ((await diagnostics(page)).clockMs !== heldAt) fail('Space did not hold the replay still');
+  await page.press(KEYS.space);
+  await poll('the replay going on', async () => (await diagnostics(page)).clockMs > heldAt, 10000)
+    .catch(() => fail('Space again did not let the replay go on'));
+  console.log('ok: Space holds the replay still, past other keys, until Space again');
+  const outcome = await replayEnds(page);
   if (outcome !== 'replayed exactly') fail(`the page says the recording ${outcome}`);
-  const line = await page.evaluate('document.getElementById("replay-outcome").textContent');
+  const line = await outcomeLine(page);
   if (line !== 'The game replayed exactly.') fail(`the page's line reads "${line}"`);
   await expectScreen(page, 'the farewell',
     showing('The brave warrior walks off into the sunset, seeking the next great'), 5000);
   console.log('ok: the link replays the winning game exactly in the page, to the farewell');
+  return { link, recording };
 }
+
+// A click on the start line, as a player's, once it says "Click to watch".
+async function clickToWatch(page) {
+  await poll('Click to watch', () => acrossReload(page,
+    'document.getElementById("start").textContent === "Click to watch"'), 10000)
+    .catch(() => fail('the page never said "Click to watch"'));
+  await page.click('#start');
+}
+async function replayEnds(page) {
+  await poll('the end of the replay', async () => (await diagnostics(page)).ended, LONG)
+    .catch(() => fail('the replay never ended'));
+  return page.evaluate('Module.brimmelRecordings.outcome');
+}
+function fileOf(name, content) {
+  const file = path.join(work, name);
+  fs.writeFileSync(file, content);
+  return file;
+}
+
+// --- The ways a replay ends short, or a recording is refused: each opens a
+// page of its own and says what it saw.
+const shortEnds = [
+  ['Esc stops the replay', async (browser, { link }) => {
+    const page = await browser.newPage(link);
+    await clickToWatch(page);
+    await poll('the replay under way', async () => (await diagnostics(page)).clockMs > 1000, LONG);
+    await page.press(KEYS.escape);
+    const outcome = await replayEnds(page);
+    if (!/^stopped at look \d+, exact so far$/.test(outcome)) fail(`Esc: the recording ${outcome}`);
+    return outcome;
+  }],
+  ['the picker refuses 3 MB that is no recording', async (browser) => {
+    const page = await browser.newPage(pageUrl);
+    await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
+    const { result } = await page.send('Runtime.evaluate',
+      { expression: 'document.querySelector("input[type=file]")' });
+    await page.send('DOM.setFileInputFiles', { objectId: result.objectId,
+      files: [fileOf('notes.txt', 'a shopping list\n'.repeat(200000))] });
+    const refusal = await poll('the refusal', () => page.evaluate('Module.brimmelRecordings.refusal'),
+      10000).catch(() => fail('a file that is no recording was not refused'));
+    if (!/^notes\.txt:1: [^\n]+$/.test(refusal)) fail(`the refusal reads "${refusal}"`);
+    if (await outcomeLine(page) !== `brimmel: ${refusal}`) fail(`the line reads "${await outcomeLine(page)}"`);
+    if (await page.evaluate('location.hash') !== '') fail('a file that is no recording went into the link');
+    return refusal;
+  }],
+  ['the picker reads no file of more than 4 MB', async (browser) => {
+    const page = await browser.newPage(pageUrl);
+    await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
+    const { result } = await page.send('Runtime.evaluate',
+      { expression: 'document.querySelector("input[type=file]")' });
+    await page.send('DOM.setFileInputFiles', { objectId: result.objectId,
+      files: [fileOf('big.brimrec', 'brimrec 1\n'.padEnd(4 * 1024 * 1024 + 1, 'x'))] });
+    const refusal = await poll('the refusal', () => page.evaluate('Module.brimmelRecordings.refusal'),
+      10000).catch(() => fail('a file of more than 4 MB was not refused'));
+    if (refusal !== 'big.brimrec: longer than 4194304 bytes, not a recording') {
+      fail(`the refusal reads "${refusal}"`);
+    }
+    return refusal;
+  }],
+  ['a dropped recording with a key taken out says where it departed', async (browser, { recording }) => {
+    const page = await browser.newPage(pageUrl);
+    await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
+    const lines = recording.split('\n');
+    const cut = lines.findIndex((line) => line.startsWith('press '));
+    const data = { items: [], dragOperationsMask: 1,
+      files: [fileOf('cut.brimrec', lines.filter((line, i) => i !== cut).join('\n'))] };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) {
+      await page.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+    }
+    await clickToWatch(page);
+    const outcome = await replayEnds(page);
+    if (!/^departed from the recording at checkpoint \d+ at look \d+: /.test(outcome)) {
+      fail(`a recording with a key taken out ${outcome}`);
+    }
+    return outcome;
+  }],
+  ['a damaged link is refused', async (browser) => {
+    const page = await browser.newPage(pageUrl + '#replay=not!a*recording');
+    const line = await poll('the refusal', () => outcomeLine(page), 10000)
+      .catch(() => fail('a damaged link was not refused'));
+    if (line !== 'The game in this link could not be read.') fail(`a damaged link: "${line}"`);
+    await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
+    if (await page.evaluate('document.getElementById("start").textContent') === 'Click to watch') {
+      fail('a damaged link offers to watch');
+    }
+    if (page.errors.length) fail(`the page threw: ${page.errors.join('; ')}`);
+    return line;
+  }],
+];
 
 // --- A game played in the page, saved and shared.
 async function saveAndShare(browser) {
@@ -142,7 +243,8 @@ async function saveAndShare(browser) {
     fs.mkdirSync(downloads);
     await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await saveAndShare(browser);
-    await openAndWatch(browser);
+    const watched = await openAndWatch(browser);
+    for (const [what, check] of shortEnds) console.log(`ok: ${what}: ${await check(browser, watched)}`);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
