@@ -243,9 +243,16 @@ TEST(SdlSound, EachTuneAfterAQuietCloseSoundsWhole) {
   const DiskCapture capture;
   RealClock clock;
   SdlSound sound(clock, false, ToneRenderer::kFullVolume, 300ms);
+  // One player for both tunes, made once: the clock's thread may still be
+  // finishing a tune's last step as the test goes on.
+  ConsoleSync sync(clock);
+  NoteQueue queue(sync, sound);
+  clock.attach(queue);
+  ThrowingStops stops;
+  MusicPlayer player(queue, sync, stops);
   ASSERT_TRUE(waitForTheClose(sound)) << "the quiet device stayed open";
   for (int tune = 0; tune < 2; ++tune) {
-    playOn(sound, clock, [](MusicPlayer& player) { player.playMusic("l16ce"); });
+    player.playMusic("l16ce");
     ASSERT_TRUE(waitForTheClose(sound)) << "tune " << tune;
     // The driver starts its file afresh at each opening: it holds this tune.
     SCOPED_TRACE("tune " + std::to_string(tune));
