@@ -73,6 +73,7 @@ function heroAt(rows) {
 }
 
 const diagnostics = (page) => page.evaluate('Module.brimmelPage.diagnostics()');
+const soundReport = (page) => page.evaluate('Module.brimmelPage.soundReport()');
 
 async function canvasRgba(page) {
   const base64 = await page.evaluate(`(() => {
@@ -287,7 +288,7 @@ async function touchGame(browser) {
   console.log('ok: a step through the touch pad');
 
   const toneBefore = (await page.evaluate('Module.brimmelPage.toneLog()')).length;
-  const old = (await diagnostics(page));
+  const old = await soundReport(page);
   await tap('Space'); // talk: the plea, the old man's tune and the question
   await tonesAtTheirPeriods(page, toneBefore, old);
   await expectScreen(page, 'the question', showing('(Y/N)'));
@@ -320,15 +321,17 @@ async function tonesAtTheirPeriods(page, from, before) {
       fail(`tone change ${i} lies ${periods} periods into the tune`);
     }
   }
-  const after = await diagnostics(page);
-  if (after.audioState !== 'running') fail(`the audio is ${after.audioState}`);
-  if (after.toneChanges <= before.toneChanges) fail('no tone change reached the samples');
-  if (after.lateChanges !== 0) {
-    fail(`${after.lateChanges} tone changes came late, by up to ${after.worstLateSamples} samples`);
+  const state = (await diagnostics(page));
+  if (state.audioState !== 'running') fail(`the audio is ${state.audioState}`);
+  const after = await soundReport(page);
+  if (after.changes <= before.changes) fail('no tone change reached the worklet');
+  if (after.late !== before.late) {
+    fail(`${after.late - before.late} tone changes came late, by up to ` +
+      `${after.worstLateSamples} samples`);
   }
   console.log(`ok: ${tune.length} tone changes at their periods, none late ` +
-    `(${after.toneChanges} in all, ${after.underruns} underruns, posted at most ` +
-    `${after.worstPostLagMs.toFixed(1)} ms after their time)`);
+    `(${after.changes} in all, each at least ${after.leastLeadFrames} frames early, posted at ` +
+    `most ${state.worstPostLagMs.toFixed(1)} ms after their time)`);
 }
 
 // With the sound switched off no audio is opened at all.
@@ -341,8 +344,8 @@ async function soundOff(browser) {
   await page.press(KEYS.x);
   await expectScreen(page, 'the logo without sound', (rows) => trimmed(rows[1]) === ' R  G');
   const report = await diagnostics(page);
-  if (report.audioState !== 'closed' || report.toneChanges !== 0) {
-    fail(`with the sound off the audio is ${report.audioState}, ${report.toneChanges} tone changes`);
+  if (report.audioState !== 'closed' || report.tonesPosted !== 0) {
+    fail(`with the sound off the audio is ${report.audioState}, ${report.tonesPosted} tone changes`);
   }
   await page.evaluate('document.getElementById("sound").click()'); // on again for later visits
   console.log('ok: sound off opens no audio');
