@@ -351,6 +351,24 @@ async function soundOff(browser) {
   console.log('ok: sound off opens no audio');
 }
 
+// Where a browser has no AudioWorklet, the same module renders on the page
+// through a ScriptProcessor.
+async function noAudioWorklet(browser) {
+  const page = await browser.newPage('about:blank');
+  await page.send('Page.addScriptToEvaluateOnNewDocument',
+    { source: 'delete BaseAudioContext.prototype.audioWorklet;' });
+  await page.navigate(pageUrl);
+  if (await page.evaluate('"audioWorklet" in AudioContext.prototype')) fail('the worklet is still there');
+  await page.press(KEYS.x);
+  await expectScreen(page, 'the logo without a worklet', (rows) => trimmed(rows[1]) === ' R  G');
+  const report = await poll('tone changes rendered on the page', async () => {
+    const sound = await soundReport(page);
+    return sound && sound.changes > 10 ? sound : null;
+  }, LONG).catch(() => fail('no tone change was rendered without a worklet'));
+  if (report.leastLeadFrames !== undefined) fail('the tones went to a worklet after all');
+  console.log(`ok: without an AudioWorklet the page renders the tones (${report.changes} changes)`);
+}
+
 (async () => {
   const browser = await Browser.launch();
   try {
@@ -359,6 +377,7 @@ async function soundOff(browser) {
     await keyboardGame(browser);
     await touchGame(browser);
     await soundOff(browser);
+    await noAudioWorklet(browser);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
