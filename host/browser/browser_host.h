@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "host/browser/bridge_timers.h"
 #include "host/browser/browser_clock.h"
 #include "host/browser/browser_display.h"
 #include "host/browser/browser_sound.h"
@@ -49,7 +50,8 @@ class BrowserHost final : public Process {
   // Asks the page for keyTimer when the keyboard has something due.
   void scheduleKeyTimer();
 
-  BrowserClock clock_;
+  BridgeTimers timers_;
+  BrowserClock clock_{timers_};
   BrowserDisplay display_;
   BrowserSound sound_;
   SystemLocalTime localTime_;
