@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "game/game.h"
-#include "host/command_line.h"
-#include "host/real_host.h"
+#include "launch/command_line.h"
+#include "launch/real_host.h"
 
 int main(int argc, char* argv[]) {
   const brimmel::CommandLine line =

@@ -12,7 +12,7 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 from fake_terminal import FakeTerminal, game_environment  # noqa: E402
 from terminal_flicker_e2e import CAVE_ROW, FIGURE, HERO, into_the_cave  # noqa: E402
 

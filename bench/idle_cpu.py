@@ -11,7 +11,7 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 from fake_terminal import FakeTerminal, game_environment  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")

@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/key_bytes.h"
 #include "fuzz/screen_text.h"
-#include "tests/virtual_console.h"
+#include "tests/support/virtual_console.h"
 
 namespace {
 

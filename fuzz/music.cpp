@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/screen_text.h"
-#include "tests/virtual_console.h"
+#include "tests/support/virtual_console.h"
 
 namespace {
 

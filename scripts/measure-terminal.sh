@@ -10,7 +10,7 @@ set -u
 brimmel=$(realpath "${1:-build/brimmel}")
 seconds=${2:-10}
 here=$(dirname "$0")
-. "$here/../tests/tmux_lib.sh"
+. "$here/../tests/support/tmux_lib.sh"
 . "$here/sound_into_nothing.sh"
 trap 'stop_sound; cleanup' EXIT
 game_env=$(printf '%q ' "${sound_env[@]}")
@@ -64,4 +64,4 @@ python3 "$here/../bench/cave_key_latency.py" "$brimmel"
 echo
 # The figures of the slow-link test, at three speeds; it also says FAIL where
 # a picture came late.
-python3 "$here/../tests/terminal_slow_link_e2e.py" "$brimmel" 2000 960 500
+python3 "$here/../tests/host/terminal/terminal_slow_link_e2e.py" "$brimmel" 2000 960 500

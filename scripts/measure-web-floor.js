@@ -11,7 +11,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Browser, poll } = require('../tests/browser/devtools.js');
+const { Browser, poll } = require('../tests/support/devtools.js');
 const { pageCpuOver } = require('./page_cpu.js');
 
 const seconds = Number(process.argv[2] || 6);

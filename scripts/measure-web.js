@@ -11,8 +11,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { Browser, poll } = require('../tests/browser/devtools.js');
-const { picturePng } = require('../tests/browser/page_picture.js');
+const { Browser, poll } = require('../tests/support/devtools.js');
+const { picturePng } = require('../tests/support/page_picture.js');
 const { pageCpuOver } = require('./page_cpu.js');
 
 const [pagePath, pictureText] = process.argv.slice(2, 4).map((p) => path.resolve(p));

@@ -25,7 +25,7 @@ shift $((OPTIND - 1))
 brimmel=$(realpath "${1:-build/brimmel}")
 seconds=${2:-10}
 ticks=$(getconf CLK_TCK)
-. "$(dirname "$0")/../tests/xvfb_lib.sh"
+. "$(dirname "$0")/../tests/support/xvfb_lib.sh"
 . "$(dirname "$0")/sound_into_nothing.sh"
 trap 'stop_sound; cleanup' EXIT
 echo "sound: $sound_name"

@@ -29,10 +29,9 @@ void BrowserHost::end(int) {
     brimmel_page_halt();
 }
 
-bool BrowserHost::keyDown(const DomKeyDown& down) {
-  const bool taken = keyboard_.keyDown(down, PageKeyboard::Clock::now());
+void BrowserHost::keyDown(const DomKeyDown& down) {
+  keyboard_.keyDown(down, PageKeyboard::Clock::now());
   scheduleKeyTimer();
-  return taken;
 }
 
 void BrowserHost::keyUp(std::string_view code) {

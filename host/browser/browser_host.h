@@ -31,10 +31,8 @@ class BrowserHost final : public Process {
 
   [[noreturn]] void end(int status) override;
 
-  // The page's events. keyDown says whether the page takes the key (its
-  // default is then prevented); before the game starts and after it has
-  // ended nothing reaches the console.
-  bool keyDown(const DomKeyDown& down);
+  // The page's events; after the game has ended nothing reaches the console.
+  void keyDown(const DomKeyDown& down);
   void keyUp(std::string_view code);
   // The page's key timer: a modifier held alone long enough.
   void keyTimer();

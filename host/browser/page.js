@@ -1,7 +1,8 @@
 // The page around the game: the start line, the picture's place, the
 // controls (full screen, sound and volume, save a picture, key help), the
-// keys, the touch pad, the audio and a hidden tab. Runs before the
-// WebAssembly starts; the game itself starts on the first click, tap or key.
+// keys, the touch pad, the audio, a hidden tab, and the end with its "Play
+// again". Runs before the WebAssembly starts; the game itself starts on the
+// first click, tap or key once the WebAssembly is ready.
 (function () {
   'use strict';
 
@@ -11,20 +12,49 @@
 
   var element = function (id) { return document.getElementById(id); };
   var canvas = element('screen');
-  // What the picture is drawn on: the canvas handed over to an
-  // OffscreenCanvas where the browser can draw 2D on one (some had the
-  // hand-over first), since its frames then reach the screen without a
-  // rendering pass of the whole page (in the logo about 1.5 % of a core
-  // less); else the canvas itself. Opaque, as the PC's picture is.
-  var surface = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D
+  // The picture, unscaled: what the game draws into, and what Save picture
+  // and the tests read.
+  var picture = window.OffscreenCanvas ? new OffscreenCanvas(WIDTH, HEIGHT)
+    : document.createElement('canvas');
+  picture.width = WIDTH;
+  picture.height = HEIGHT;
+  var context = picture.getContext('2d', { alpha: false });
+  // What shows it: the page's canvas, kept at whole multiples of the picture
+  // at least as large as its place in device pixels. The picture is scaled
+  // up into it without smoothing, then the browser scales that down to its
+  // place with smoothing (on the GPU where it has one), so that every
+  // stroke comes out as thick as its neighbours at any size, as the
+  // window's sharp scaler gives. Handed over to an OffscreenCanvas where the
+  // browser can draw 2D on one (some had the hand-over first), since its
+  // frames then reach the screen without a rendering pass of the whole page.
+  var shown = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D
     ? canvas.transferControlToOffscreen() : canvas;
-  var context = surface.getContext('2d', { alpha: false });
+  var shownContext = shown.getContext('2d', { alpha: false });
+  var scale = { x: 1, y: 1 };
+  function showRows(firstRow, rows) {
+    shownContext.drawImage(picture, 0, firstRow, WIDTH, rows,
+      0, firstRow * scale.y, WIDTH * scale.x, rows * scale.y);
+  }
+  // The whole factors for a place of `width` by `height` CSS pixels.
+  function scaleFor(width, height) {
+    var ratio = window.devicePixelRatio || 1;
+    var whole = function (size, of) { return Math.max(1, Math.ceil(size * ratio / of - 1e-6)); };
+    var x = whole(width, WIDTH);
+    var y = whole(height, HEIGHT);
+    if (x === scale.x && y === scale.y && shown.width === WIDTH * x) return;
+    scale = { x: x, y: y };
+    shown.width = WIDTH * x;
+    shown.height = HEIGHT * y;
+    shownContext.imageSmoothingEnabled = false;
+    showRows(0, HEIGHT);
+  }
   var settings = loadSettings();
   var ready = false; // the WebAssembly is ready to start
   var startAsked = false; // the player's gesture came
   var started = false;
   var ended = false;
   var startKeyCode = null; // the key that started the game, until it goes up
+  var stackAtStart = 0; // the C stack's top before the first game
   // While the sound is open: its context, gain, tones (once made: the
   // worklet's, or the fallback's), the promise of them, and the messages
   // posted to them.
@@ -35,6 +65,7 @@
   Module.brimmelPage = {
     putPicture: function (image, firstRow, rows) {
       context.putImageData(image, 0, 0, 0, firstRow, WIDTH, rows);
+      showRows(firstRow, rows);
     },
     audioFrame: function () { return audio && audio.tones ? audio.tones.frame() : 0; },
     audioPost: function (frame, frequency, bell) {
@@ -50,7 +81,9 @@
       ended = true;
       closeAudio();
       document.title = TITLE + ' (ended)';
-      element('play-again').hidden = false;
+      element('ended').hidden = false;
+      // The keys have nothing left to do but start the next game.
+      element('play-again').focus({ preventScroll: true });
     },
     // What the page reports about itself, for its tests and measurements.
     diagnostics: function () {
@@ -61,6 +94,8 @@
       report.audioState = audio ? audio.context.state : 'closed';
       report.audioMessages = audio ? audio.messages : 0;
       report.touchPad = !element('touchpad').hidden;
+      report.games = games;
+      report.shown = { width: shown.width, height: shown.height };
       return report;
     },
     // The unscaled picture: its RGBA bytes, and a promise of it as a PNG.
@@ -85,8 +120,11 @@
 
   Module.onRuntimeInitialized = function () {
     ready = true;
+    stackAtStart = stackSave();
     performance.mark('brimmel-ready');
     buildTouchPad();
+    element('start').textContent = touchDevice() ? 'Tap to start' : 'Click or press a key to start';
+    element('start').hidden = startAsked;
     // The audio is made ready now and only starts with the player's gesture,
     // so that the game need not wait for its worklet then.
     if (settings.sound) openAudio();
@@ -113,14 +151,28 @@
     var height = width * 3 / 4;
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(height) + 'px';
+    scaleFor(Math.floor(width), Math.floor(height));
   }
   // The stage changes with the window, the key help and the touch pad.
   if (window.ResizeObserver) new ResizeObserver(fitPicture).observe(element('stage'));
   window.addEventListener('resize', fitPicture);
   context.fillStyle = '#000';
   context.fillRect(0, 0, WIDTH, HEIGHT);
+  // The scale follows the device's pixel ratio as it changes (a zoom,
+  // another screen).
+  function watchPixelRatio() {
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', function () {
+      fitPicture();
+      watchPixelRatio();
+    }, { once: true });
+  }
+  if (window.matchMedia) watchPixelRatio();
 
   // --- Starting: the gesture that starts the game is used up.
+  // A phone's silent switch mutes a page's sound unless it says it plays.
+  if (navigator.audioSession) navigator.audioSession.type = 'playback';
+  var games = 0;
   function askToStart(event) {
     event.preventDefault();
     event.stopPropagation();
@@ -137,9 +189,42 @@
     opening.then(function () {
       if (audio) audio.context.resume();
       started = true;
+      games += 1;
       callMain([]);
     });
   }
+  element('start').addEventListener('click', askToStart);
+
+  // --- Play again: a new game at once, in the same page. The program that
+  // ended stands for good in brimmel_page_halt, suspended; its saved stack
+  // is freed, the C stack it held is given back and its timers stop, then
+  // main runs again from its start with a new host and console.
+  function dropEndedProgram() {
+    ['waitTimer', 'stepTimer', 'keyTimer', 'frameTimer'].forEach(function (name) {
+      if (BrimmelTimers[name] !== null) clearTimeout(BrimmelTimers[name]);
+      BrimmelTimers[name] = null;
+    });
+    BrimmelTimers.resumeWait = null;
+    BrimmelTimers.frameDueMs = Infinity;
+    if (Asyncify.currData) _free(Asyncify.currData);
+    Asyncify.currData = null;
+    stackRestore(stackAtStart);
+    _brimmel_new_game();
+  }
+  element('play-again').addEventListener('click', function () {
+    if (!ended) return;
+    dropEndedProgram();
+    ended = false;
+    started = false;
+    startKeyCode = null;
+    element('ended').hidden = true;
+    document.title = TITLE;
+    canvas.focus();
+    // The click is the gesture that lets the new game sound.
+    if (settings.sound) openAudio();
+    if (audio) audio.context.resume();
+    start();
+  });
 
   // --- Keys.
   function keyFlags(event) {
@@ -150,32 +235,50 @@
       (event.getModifierState && event.getModifierState('CapsLock') ? 64 : 0) |
       (event.repeat ? 128 : 0);
   }
-  // Hands the key to the game; false where the browser keeps it. Before the
-  // game has started, only says which it would be.
-  function takenByGame(event) {
-    return ccall('brimmel_key_down', 'number', ['string', 'string', 'number'],
-      [event.code, event.key, keyFlags(event)]) !== 0;
+  // `text` as a C string on the WebAssembly's stack, until it is restored.
+  function stackString(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var at = stackAlloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+  }
+  // Calls `func` with the key event's code, key and flags. Never through
+  // ccall: while the game stands suspended in a wait, ccall answers with a
+  // promise instead of the function's value.
+  function callWithKey(func, event) {
+    var stack = stackSave();
+    try {
+      return func(stackString(event.code), stackString(event.key), keyFlags(event));
+    } finally {
+      stackRestore(stack);
+    }
   }
   // Keys typed into the page's own controls are theirs.
   function ownControl(target) {
     return target && (target.tagName === 'INPUT' || target.tagName === 'SELECT' ||
       target.tagName === 'TEXTAREA');
   }
+  // Whether the page takes a key is decided first, apart from the game, so
+  // that the browser keeps its own keys (F5, Ctrl+R, Ctrl+L) in every state
+  // of the game; then the game gets the key, the browser's own too, which
+  // the lone-modifier rule counts. After the end the keys are the browser's
+  // and "Play again"'s.
   window.addEventListener('keydown', function (event) {
-    if (ownControl(event.target)) return;
+    if (!ready || ended || ownControl(event.target)) return;
+    var takes = callWithKey(_brimmel_page_takes_key, event) !== 0;
     if (!startAsked) {
       // The browser's own keys (F5, Ctrl+T) do not start the game.
-      if (ready && !takenByGame(event)) return;
+      if (!takes) return;
       startKeyCode = event.code;
       askToStart(event);
       return;
     }
+    if (takes) event.preventDefault();
     if (event.code === startKeyCode) {
-      if (event.repeat) { event.preventDefault(); return; }
+      if (event.repeat) return;
       startKeyCode = null;
     }
-    if (!started || ended) return;
-    if (takenByGame(event)) event.preventDefault();
+    if (started) callWithKey(_brimmel_key_down, event);
   }, true);
   window.addEventListener('keyup', function (event) {
     if (event.code === startKeyCode) {
@@ -183,7 +286,9 @@
       return;
     }
     if (started && !ended && !ownControl(event.target)) {
-      ccall('brimmel_key_up', null, ['string'], [event.code]);
+      var stack = stackSave();
+      _brimmel_key_up(stackString(event.code));
+      stackRestore(stack);
     }
   }, true);
   window.addEventListener('blur', function () {
@@ -194,12 +299,9 @@
   function startsTheGame(event) {
     return !startAsked && (event.type === 'pointerup') === (event.pointerType !== 'mouse');
   }
-  ['pointerdown', 'pointerup'].forEach(function (type) {
-    element('stage').addEventListener(type, function (event) {
-      if (startsTheGame(event)) askToStart(event);
-      canvas.focus();
-    });
-  });
+  // The start line is a button (a phone lets a page sound only from a real
+  // control's gesture); a click elsewhere on the picture gives it the keys.
+  element('stage').addEventListener('pointerdown', function () { if (!ended) canvas.focus(); });
 
   // --- Sound: the tone worklet renders the tones itself, with the tone
   // synth's own WebAssembly module, from the changes the game posts, each
@@ -325,6 +427,8 @@
     saveSettings();
     if (audio) audio.gain.gain.value = settings.volume / 100;
   });
+  // Once set, the keys go back to the game.
+  element('volume').addEventListener('change', function () { canvas.focus(); });
   showSound();
 
   // --- A hidden tab: time stands still, and so does the sound.
@@ -333,21 +437,42 @@
   });
 
   // --- Full screen, with Esc kept for the game where the browser allows it.
+  // Where a page has no full screen (an iPhone), the game fills the visible
+  // page instead, inside its safe areas, with the controls behind one small
+  // button.
   var keyboardLock = !!(navigator.keyboard && navigator.keyboard.lock);
+  var fullscreenApi = !!document.documentElement.requestFullscreen;
+  function inFullScreen() {
+    return fullscreenApi ? !!document.fullscreenElement : document.body.classList.contains('filled');
+  }
+  function showFullScreen() {
+    var on = inFullScreen();
+    element('fullscreen').textContent = on ? 'Leave full screen' : 'Full screen';
+    element('fullscreen').setAttribute('aria-pressed', on ? 'true' : 'false');
+    fitPicture();
+  }
   element('fullscreen').addEventListener('click', function () {
+    if (!fullscreenApi) {
+      document.body.classList.toggle('filled');
+      document.body.classList.remove('controls-shown');
+      showFullScreen();
+      return;
+    }
     if (document.fullscreenElement) {
       document.exitFullscreen();
       return;
     }
-    var request = document.documentElement.requestFullscreen;
-    if (!request) return;
-    request.call(document.documentElement).then(function () {
+    document.documentElement.requestFullscreen().then(function () {
       if (keyboardLock) navigator.keyboard.lock(['Escape']);
     }, function () {});
   });
   document.addEventListener('fullscreenchange', function () {
     if (!document.fullscreenElement && keyboardLock) navigator.keyboard.unlock();
-    fitPicture();
+    showFullScreen();
+  });
+  element('controls-toggle').addEventListener('click', function () {
+    var shown = document.body.classList.toggle('controls-shown');
+    element('controls-toggle').setAttribute('aria-expanded', shown ? 'true' : 'false');
   });
   element('esc-help').textContent = keyboardLock
     ? 'In full screen, hold Esc to leave it.'
@@ -360,8 +485,8 @@
       two(date.getHours()) + two(date.getMinutes()) + two(date.getSeconds());
   }
   function pictureAsPng() {
-    if (surface.convertToBlob) return surface.convertToBlob({ type: 'image/png' });
-    return new Promise(function (resolve) { canvas.toBlob(resolve, 'image/png'); });
+    if (picture.convertToBlob) return picture.convertToBlob({ type: 'image/png' });
+    return new Promise(function (resolve) { picture.toBlob(resolve, 'image/png'); });
   }
   element('save').addEventListener('click', function () {
     pictureAsPng().then(function (blob) {
@@ -378,12 +503,11 @@
     help.hidden = !help.hidden;
     element('help').setAttribute('aria-expanded', help.hidden ? 'false' : 'true');
   });
-  element('play-again').addEventListener('click', function () { location.reload(); });
 
   // Buttons never keep the focus: the keys belong to the picture.
-  Array.prototype.forEach.call(document.querySelectorAll('#controls button'), function (button) {
+  Array.prototype.forEach.call(document.querySelectorAll('button'), function (button) {
     button.addEventListener('mousedown', function (event) { event.preventDefault(); });
-    button.addEventListener('click', function () { canvas.focus(); });
+    button.addEventListener('click', function () { if (!ended) canvas.focus(); });
   });
 
   // --- The touch pad, on devices with a touch screen.
@@ -403,8 +527,10 @@
     keys.forEach(function (key, index) {
       var button = document.createElement('button');
       button.type = 'button';
-      button.textContent = key.label;
+      button.tabIndex = -1;
+      button.textContent = key.face;
       button.dataset.key = key.label;
+      if (key.face !== key.label) button.setAttribute('aria-label', key.label);
       button.style.gridRow = String(key.row + 1);
       button.style.gridColumn = (key.column + 1) + ' / span ' + key.span;
       // One touch, one key press, as the finger goes down; the touch that

@@ -1,41 +1,18 @@
 #include "host/browser/page_keyboard.h"
 
 namespace brimmel {
-namespace {
 
-// The modifiers by their HID usage, left and right: Ctrl, Shift, Alt, the
-// system key.
-constexpr KeyUsage kLeftCtrl = 224;
-constexpr KeyUsage kRightCtrl = 228;
-
-enum class Held { ctrl, shift, alt, meta, lock };
-
-Held heldAs(KeyUsage usage) {
-  if (usage < kLeftCtrl || usage > kRightCtrl + 3) return Held::lock;
-  return static_cast<Held>((usage - kLeftCtrl) % 4);
-}
-
-// Whether a modifier other than the one going down is held with it.
-bool othersHeld(const DomKeyDown& down, KeyUsage usage) {
-  const Held self = heldAs(usage);
-  const KeyModifiers& held = down.modifiers;
-  return (held.ctrl && self != Held::ctrl) || (held.shift && self != Held::shift) ||
-         (held.alt && self != Held::alt) || (down.meta && self != Held::meta) || held.altGr;
-}
-
-}  // namespace
-
-bool PageKeyboard::keyDown(const DomKeyDown& down, Clock::time_point now) {
+void PageKeyboard::keyDown(const DomKeyDown& down, Clock::time_point now) {
   const PageKey key = decidePageKey(down);
   if (key.pcKey.kind == PcKey::Kind::modifier) {
-    const KeyUsage usage = keyUsageOfDomCode(down.code).value_or(0);
-    loneModifier_.modifierDown(usage, othersHeld(down, usage), now);
-    return true;
+    loneModifier_.modifierDown(keyUsageOfDomCode(down.code).value_or(0), otherModifiersHeld(down),
+                               now);
+    return;
   }
   // Any other key, the browser's own among them, makes a held modifier one
   // held for it; a modifier's repeat is nothing at all.
   if (key.pcKey.kind != PcKey::Kind::none || key.browserKeeps) loneModifier_.otherKeyDown();
-  if (stopped_) return !key.browserKeeps;
+  if (stopped_ || key.browserKeeps) return;
   switch (key.pcKey.kind) {
     case PcKey::Kind::key:
       keys_.keyPressed(key.pcKey.key);
@@ -53,7 +30,6 @@ bool PageKeyboard::keyDown(const DomKeyDown& down, Clock::time_point now) {
     case PcKey::Kind::none:
       break;
   }
-  return !key.browserKeeps;
 }
 
 void PageKeyboard::keyUp(std::string_view code) {

@@ -23,8 +23,9 @@ class PageKeyboard {
 
   PageKeyboard(KeySink& keys, Standstill& standstill) : keys_(keys), standstill_(standstill) {}
 
-  // A key went down: whether the page takes it, its default then prevented.
-  bool keyDown(const DomKeyDown& down, Clock::time_point now);
+  // A key went down; the browser's own keys (decidePageKey) reach only the
+  // lone-modifier rule.
+  void keyDown(const DomKeyDown& down, Clock::time_point now);
   // The key of KeyboardEvent.code `code` went up.
   void keyUp(std::string_view code);
   // A modifier held alone until `now` counts, once.

@@ -13,28 +13,17 @@ namespace {
 // the developer tools.
 constexpr std::array<std::string_view, 3> kBrowserKeys = {"F5", "F11", "F12"};
 
-// Keys the browser keeps with Ctrl (and Shift or not): new, close, reopen
-// and switch tabs and windows, the address bar, reload, quit, zoom.
-constexpr std::array<std::string_view, 13> kBrowserCtrlKeys = {
-    "KeyT",   "KeyW",     "KeyN",  "KeyL",  "KeyR",   "KeyQ", "Tab",
-    "PageUp", "PageDown", "Equal", "Minus", "Digit0", "F4",
-};
+// The modifiers by their HID usage, left and right: Ctrl, Shift, Alt, the
+// system key.
+constexpr KeyUsage kLeftCtrl = 224;
+constexpr KeyUsage kRightCtrl = 228;
+constexpr KeyUsage kRightAlt = 230;
 
-// Keys the browser keeps with Ctrl and Shift: the developer tools.
-constexpr std::array<std::string_view, 3> kBrowserCtrlShiftKeys = {"KeyI", "KeyJ", "KeyC"};
+enum class Held { ctrl, shift, alt, meta, lock };
 
-template <std::size_t N>
-bool among(const std::array<std::string_view, N>& codes, std::string_view code) {
-  return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-bool browserShortcut(const DomKeyDown& down) {
-  if (down.meta) return true;  // the system's and the browser's own
-  if (among(kBrowserKeys, down.code)) return true;
-  const KeyModifiers& held = down.modifiers;
-  if (!held.ctrl || held.alt || held.altGr) return false;
-  if (among(kBrowserCtrlKeys, down.code)) return true;
-  return held.shift && among(kBrowserCtrlShiftKeys, down.code);
+Held heldAs(KeyUsage usage) {
+  if (usage < kLeftCtrl || usage > kRightCtrl + 3) return Held::lock;
+  return static_cast<Held>((usage - kLeftCtrl) % 4);
 }
 
 // The one character of `text`, or 0 where it holds none or more than one.
@@ -71,16 +60,40 @@ PhysicalKeyDown physicalKeyOf(const DomKeyDown& down, KeyUsage usage) {
   return physical;
 }
 
+bool otherModifiersHeld(const DomKeyDown& down) {
+  const KeyUsage usage = keyUsageOfDomCode(down.code).value_or(0);
+  const Held self = heldAs(usage);
+  const KeyModifiers& held = down.modifiers;
+  return (held.ctrl && self != Held::ctrl) || (held.shift && self != Held::shift) ||
+         (held.alt && self != Held::alt) || (down.meta && self != Held::meta) ||
+         (held.altGr && usage != kRightAlt);
+}
+
 PageKey decidePageKey(const DomKeyDown& down) {
-  if (browserShortcut(down)) return PageKey{.pcKey = {}, .browserKeeps = true};
-  // A key outside the table counts by the text it types (the punctuation of
-  // the layout); one that types nothing (a media key) is the browser's.
+  const PageKey browsers{.pcKey = {}, .browserKeeps = true};
+  if (std::find(kBrowserKeys.begin(), kBrowserKeys.end(), down.code) != kBrowserKeys.end()) {
+    return browsers;
+  }
   const std::optional<KeyUsage> usage = keyUsageOfDomCode(down.code);
   const PhysicalKeyDown physical = physicalKeyOf(down, usage.value_or(0));
-  if (!usage && physical.text.empty() && physical.layoutCharacter == 0) {
-    return PageKey{.pcKey = {}, .browserKeeps = true};
+  // A key outside the table counts by the text it types (the punctuation of
+  // the layout); one that types nothing (a media key) is the browser's.
+  if (!usage && physical.text.empty() && physical.layoutCharacter == 0) return browsers;
+  const PcKey pcKey = translatePhysicalKey(physical);
+  PhysicalKeyDown pressed = physical;
+  pressed.repeat = false;
+  if (translatePhysicalKey(pressed).kind == PcKey::Kind::modifier) {
+    // Alone it is the game's (it ends a wait); held with another modifier
+    // it is on its way to a shortcut, whose keys stay the browser's.
+    return PageKey{.pcKey = pcKey, .browserKeeps = otherModifiersHeld(down)};
   }
-  return PageKey{.pcKey = translatePhysicalKey(physical), .browserKeeps = false};
+  // Ctrl, Alt and the system key make the browser's shortcuts, in every
+  // browser; Ctrl+Pause is Break, which no browser uses.
+  const KeyModifiers& held = down.modifiers;
+  if ((held.ctrl || held.alt || down.meta) && pcKey.kind != PcKey::Kind::breakKey) {
+    return browsers;
+  }
+  return PageKey{.pcKey = pcKey, .browserKeeps = false};
 }
 
 }  // namespace brimmel

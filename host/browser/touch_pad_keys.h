@@ -7,11 +7,13 @@
 
 namespace brimmel {
 
-// One button of the touch pad: what it reads, the key press a touch gives,
+// One button of the touch pad: the key's name, what the button shows (a
+// sign where the name would not fit a narrow key), the key press a touch gives,
 // and its place in the pad's grid of kTouchPadColumns columns (row and
 // column from 0, `span` columns wide).
 struct TouchPadKey {
   std::string_view label;
+  std::string_view face;
   KeyPress press;
   int row = 0;
   int column = 0;

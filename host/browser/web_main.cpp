@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -14,10 +15,15 @@
 
 namespace {
 
-// Made on first use: the page opens its audio before the game starts.
+// One game's host and console. The host is made on first use, since the
+// page opens its audio before the game starts; brimmel_new_game drops both
+// for the next game.
+std::optional<brimmel::BrowserHost> currentHost;
+std::optional<brimmel::Console> currentConsole;
+
 brimmel::BrowserHost& host() {
-  static brimmel::BrowserHost browserHost;
-  return browserHost;
+  if (!currentHost) currentHost.emplace();
+  return *currentHost;
 }
 
 // The key-down flags the page packs into one number.
@@ -32,13 +38,8 @@ enum KeyFlag : int {
   kRepeat = 128,
 };
 
-}  // namespace
-
-extern "C" {
-
-// The page's key-down; 1 where the page takes the key and prevents its default.
-EMSCRIPTEN_KEEPALIVE int brimmel_key_down(const char* code, const char* key, int flags) {
-  const brimmel::DomKeyDown down{
+brimmel::DomKeyDown domKeyDown(const char* code, const char* key, int flags) {
+  return brimmel::DomKeyDown{
       .code = code,
       .key = key,
       .modifiers = {.shift = (flags & kShift) != 0,
@@ -50,7 +51,23 @@ EMSCRIPTEN_KEEPALIVE int brimmel_key_down(const char* code, const char* key, int
       .meta = (flags & kMeta) != 0,
       .repeat = (flags & kRepeat) != 0,
   };
-  return host().keyDown(down) ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// 1 where the page takes the key going down and prevents its default, 0
+// where the browser keeps it. Touches no game, so that the page has its
+// answer at once whatever the game is doing.
+EMSCRIPTEN_KEEPALIVE int brimmel_page_takes_key(const char* code, const char* key, int flags) {
+  return brimmel::decidePageKey(domKeyDown(code, key, flags)).browserKeeps ? 0 : 1;
+}
+
+// The page's key-down, for the game: the browser's own keys too, which the
+// lone-modifier rule counts.
+EMSCRIPTEN_KEEPALIVE void brimmel_key_down(const char* code, const char* key, int flags) {
+  host().keyDown(domKeyDown(code, key, flags));
 }
 
 // The page's key-up, and its key timer.
@@ -73,15 +90,15 @@ EMSCRIPTEN_KEEPALIVE void brimmel_touch_key(int index) {
   }
 }
 
-// The touch pad's keys as JSON: [{"label":"7","row":0,"column":0,"span":1}, ...].
+// The touch pad's keys as JSON: [{"label":"7","face":"7","row":0,"column":0,"span":1}, ...].
 EMSCRIPTEN_KEEPALIVE const char* brimmel_touch_pad() {
   static const std::string json = [] {
     std::string out = "[";
     for (const brimmel::TouchPadKey& key : brimmel::touchPadKeys()) {
       if (out.size() > 1) out += ',';
-      out += "{\"label\":\"" + std::string(key.label) + "\",\"row\":" + std::to_string(key.row) +
-             ",\"column\":" + std::to_string(key.column) + ",\"span\":" + std::to_string(key.span) +
-             "}";
+      out += "{\"label\":\"" + std::string(key.label) + "\",\"face\":\"" + std::string(key.face) +
+             "\",\"row\":" + std::to_string(key.row) + ",\"column\":" + std::to_string(key.column) +
+             ",\"span\":" + std::to_string(key.span) + "}";
     }
     return out + "]";
   }();
@@ -137,10 +154,18 @@ EMSCRIPTEN_KEEPALIVE const char* brimmel_tone_log(int from) {
   return json.c_str();
 }
 
+// The game that ended is dropped, its host and console with it; the next
+// run of main starts afresh. The page calls this only once the program has
+// ended, and has discarded the ended program's suspended stack.
+EMSCRIPTEN_KEEPALIVE void brimmel_new_game() {
+  currentConsole.reset();
+  currentHost.reset();
+}
+
 }  // extern "C"
 
 int main() {
-  static brimmel::Console console(host().platform());
+  brimmel::Console& console = currentConsole.emplace(host().platform());
   host().connect(console.keySink());
   brimmel::runGame(console);
 }

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string_view>
 
-#include "host/front_end_choice.h"
 #include "host/pc/blink_timing.h"
 #include "host/pc/picture_layout.h"
 #include "host/window/display_loss.h"
@@ -62,9 +61,10 @@ void holdWhile(Standstill& standstill, StillReason reason, bool holds) {
 
 }  // namespace
 
-WindowHost::WindowHost(const LaunchOptions& options, Standstill& standstill,
+WindowHost::WindowHost(const LaunchOptions& options, bool displayReachable, Standstill& standstill,
                        std::function<void()> closedDuringGame, std::function<void()> displayLost)
     : options_(options),
+      displayReachable_(displayReachable),
       closedDuringGame_(std::move(closedDuringGame)),
       displayLost_(std::move(displayLost)),
       standstill_(&standstill),
@@ -203,7 +203,7 @@ std::string WindowHost::open() {
   // Without a display SDL falls back to a driver that shows nothing, and the
   // game would play on unseen. A driver asked for by name is taken as it is.
   const bool driverAskedFor = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!driverAskedFor && !surroundingsOfThisProcess().displayReachable) {
+  if (!driverAskedFor && !displayReachable_) {
     return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   }
   // SDL would otherwise take SIGINT and SIGTERM for itself.

@@ -45,12 +45,14 @@ class WindowHost final : public Display {
  public:
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
-  // status 1. `standstill` hears from the window thread when the picture
+  // status 1. `displayReachable` says whether the process found DISPLAY or
+  // WAYLAND_DISPLAY set: without one, and with no SDL video driver asked
+  // for by name, no window is tried. `standstill` hears from the window thread when the picture
   // cannot be seen, until stopKeys(). `closedDuringGame` is called on the
   // window thread when the player closes the window before the program has
   // ended; `displayLost`, where given, when the display has gone away, and
   // it ends the process.
-  WindowHost(const LaunchOptions& options, Standstill& standstill,
+  WindowHost(const LaunchOptions& options, bool displayReachable, Standstill& standstill,
              std::function<void()> closedDuringGame, std::function<void()> displayLost = nullptr);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
@@ -106,6 +108,7 @@ class WindowHost final : public Display {
   void finish();
 
   const LaunchOptions options_;
+  const bool displayReachable_;
   const std::function<void()> closedDuringGame_;
   const std::function<void()> displayLost_;
   std::uint32_t wakeEvent_ = 0;  // set before the constructor returns

@@ -12,7 +12,7 @@
 #include "game/game.h"
 #include "host/browser/frame_stamps.h"
 #include "host/sound/tone_renderer.h"
-#include "tests/virtual_console.h"
+#include "tests/support/virtual_console.h"
 
 namespace {
 

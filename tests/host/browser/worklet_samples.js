@@ -11,7 +11,7 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { Browser, chromiumPath } = require('../../browser/devtools.js');
+const { Browser, chromiumPath } = require('../../support/devtools.js');
 
 const SECONDS = 4;
 const [pagePath, logoToneSamples] = process.argv.slice(2).map((p) => path.resolve(p));

@@ -1,0 +1,90 @@
+#include "launch/real_host.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/terminal/host_signals.h"
+#include "launch/front_end_choice.h"
+
+namespace brimmel {
+
+RealHost::RealHost(const LaunchOptions& options) {
+  const Surroundings surroundings = surroundingsOfThisProcess();
+  const std::optional<FrontEnd> frontEnd = chooseFrontEnd(options.frontEnd, surroundings);
+  if (!frontEnd) {
+    std::fprintf(stderr, "%s\n", kNoFrontEnd);
+    std::exit(1);
+  }
+  if (*frontEnd == FrontEnd::window) {
+    window_.emplace(
+        options, surroundings.displayReachable, standstill_, [this] { closedDuringGame(); },
+        [this] { displayLost(); });
+  } else {
+    // The terminal's signals are blocked before any other member starts a
+    // thread; the terminal thread reads them.
+    blockHostSignals();
+    terminal_.emplace(options.palette);
+  }
+  clock_.emplace();
+  sound_.emplace(*clock_, options.mute, options.volume);
+  standstill_.stops(*sound_);
+  standstill_.stops(*clock_);
+}
+
+Display& RealHost::display() {
+  if (window_) return *window_;
+  return *terminal_;
+}
+
+Platform RealHost::platform() {
+  return Platform{display(), *sound_, *sound_, *clock_, localTime_, *this};
+}
+
+void RealHost::connect(KeySink& sink) {
+  standstill_.connect(sink);
+  if (window_) {
+    window_->start(standstill_);
+  } else {
+    terminal_->start(standstill_, standstill_);
+  }
+}
+
+void RealHost::end(int status) {
+  ending_.lock();  // never unlocked: the process ends here
+  // The keys go first (they wake the game through the clock), and with them
+  // every call of the standstill; then the sound (its device thread reads
+  // the clock), then the clock.
+  if (window_) {
+    window_->stopKeys();
+  } else {
+    terminal_->finish();
+  }
+  sound_.reset();
+  clock_.reset();
+  // The window keeps the last picture until the player is done with it.
+  if (window_) window_->waitUntilDismissed();
+  std::exit(status);
+}
+
+void RealHost::closedDuringGame() {
+  // Where the game thread is ending the program already, its wait for the
+  // player sees the window closed.
+  if (!ending_.try_lock()) return;
+  window_->stopKeys();
+  sound_->silence();
+  // The game thread still runs and uses the clock and the sound: the
+  // process ends here without taking anything down under it.
+  _exit(0);
+}
+
+void RealHost::displayLost() {
+  // One line, and out at once as above: the other threads still run, and
+  // the sound stops with the process. A window that the game thread waits
+  // for after the end is gone all the same.
+  std::fputs("brimmel: the display went away\n", stderr);
+  _exit(1);
+}
+
+}  // namespace brimmel

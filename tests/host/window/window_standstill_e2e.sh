@@ -1,0 +1,139 @@
+#!/bin/bash
+# Time stands still in the window on a virtual X display (Xvfb) with no
+# window manager; the script gives the window the keyboard focus as one
+# would (xdotool windowfocus). In the cave, with a bat fifteen columns behind
+# the hero (at its full pace it covers that in about 7 s), time stands still
+# for 20 s three times: while another window has the keyboard, while the
+# window is unmapped, and after Pause. Each time the hero lives and the bat
+# has not moved on, but for the moments around the standstill when time
+# runs; pictures taken during the pause are the same. The key that ends the
+# pause is used up.
+# Usage: window_standstill_e2e.sh path/to/brimmel path/to/picture_text path/to/other_window
+set -u
+
+brimmel=$(realpath "$1")
+picture_text=$(realpath "$2")
+other_window=$(realpath "$3")
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+. "$(dirname "$0")/../../support/xvfb_lib.sh"
+. "$(dirname "$0")/../../support/window_lib.sh"
+. "$(dirname "$0")/../../support/cave_bat_lib.sh"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -s $work/screen ]] && { echo "--- last picture:" >&2; cat "$work/screen" >&2; }
+  [[ -s $work/err ]] && { echo "--- the game's stderr:" >&2; cat "$work/err" >&2; }
+  exit 1
+}
+give_up() { fail "$@"; }
+cave_row() {
+  take_picture
+  sed -n 20p "$work/screen"
+}
+press() { xdotool key "$@"; }
+focus() { xdotool windowfocus --sync "$1"; }
+
+still_seconds=20
+lead=15
+
+# The cave as it stands, into hero_before and bat_before.
+note_cave() {
+  read_cave_shown
+  hero_before=$hero bat_before=$bat
+}
+
+# The cave's row 20 once two pictures in a row show the same, as they do
+# once time stands still and the last picture before it has been drawn.
+settled_row() {
+  local last= now
+  now=$(cave_row)
+  for _ in $(seq 20); do
+    [[ $now == "$last" ]] && break
+    last=$now
+    now=$(cave_row)
+  done
+  echo "$now"
+}
+
+# expect_stood_still WHAT [FLOWN]: the cave is as note_cave left it, but
+# for up to FLOWN columns (default 0) that the bat may have flown in the
+# moments when time ran, between the pictures and the standstill (a picture
+# takes a second in a sanitizer build).
+expect_stood_still() {
+  read_cave_shown
+  grep -qF "▓▓▓▓▓▓" "$work/screen" && fail "the hero died while $1"
+  [[ $hero == "$hero_before" ]] || fail "the hero moved from column $hero_before to '$hero' while $1"
+  [[ -n $bat ]] && ((bat >= bat_before && bat <= bat_before + ${2:-0})) ||
+    fail "the bat went from column $bat_before to '$bat' while $1 (the hero stands at $hero)"
+}
+
+start_xvfb 1280x1024 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# As in window_e2e: the X and GL libraries keep memory to the end.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# SDL's own software renderer, onto X's own framebuffer: Mesa's GL driver
+# races among its own threads under ThreadSanitizer, and how the picture is
+# drawn does not matter here.
+(cd "$work" && exec env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  SDL_FRAMEBUFFER_ACCELERATION=0 "$brimmel" </dev/null >"$work/out" 2>"$work/err") &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
+[[ -n $window ]] || fail "no window appeared"
+focus "$window"
+wait_for_first_picture
+
+# --- Into the cave.
+expect_screen "D"
+press x  # ends the logo
+expect_screen "The Saga Of Brimmel"
+press x  # ends the title; the village ignores it
+expect_screen "☻"
+press space
+expect_screen "would you?" 60
+press n Return
+expect_screen "Good, go south" 30
+cave_until 60 '[[ $hero == 10 ]]' || fail "the cave never began"
+
+# --- Another window takes the keyboard, and gives it back.
+bat_on_the_left "$lead"
+note_cave
+"$other_window" brimmel-test-other 2>/dev/null &
+other_pid=$!
+other=$(timeout 20 xdotool search --sync --name '^brimmel-test-other$' | head -n1)
+[[ -n $other ]] || fail "the other window did not appear"
+focus "$other"
+sleep "$still_seconds"
+focus "$window"
+expect_stood_still "another window had the keyboard" 6
+
+# --- The window is unmapped, as a minimised one is, and mapped again.
+bat_on_the_left "$lead"
+note_cave
+xdotool windowunmap --sync "$window"
+sleep "$still_seconds"
+xdotool windowmap --sync "$window"
+focus "$window"  # as a window manager does for a window it brings back
+expect_stood_still "the window was unmapped" 6
+
+# --- Pause, then a key that ends the pause and is used up. F12 does not
+# end it: the pictures show the pause itself, and do not change.
+bat_on_the_left "$lead"
+hero_before=$hero
+press Pause
+paused=$(settled_row)
+[[ $paused == *")0("* ]] || fail "no bat in the cave as the pause began: '$paused'"
+sleep "$still_seconds"
+[[ $(cave_row) == "$paused" ]] || fail "the cave changed during the pause"
+grep -qF "▓▓▓▓▓▓" "$work/screen" && fail "the hero died during the pause"
+press 4 4  # the first ends the pause, the second steps left
+cave_until 10 "[[ \$hero == $((hero_before - 1)) ]]" || fail "the hero did not step left once"
+read_cave_shown
+[[ $hero == $((hero_before - 1)) ]] || fail "the key that ended the pause moved the hero too"
+
+kill "$other_pid"
+[[ -s $work/err ]] && fail "the game wrote on stderr"
+echo "window_standstill_e2e: passed"
