@@ -27,8 +27,8 @@ std::int64_t FrameStamps::place(Nanos at, Nanos now, std::int64_t frame) {
   const std::int64_t wanted = frame + latencyFrames_;  // where `now` belongs
   if (mapped_) {
     const std::int64_t ahead = wanted - frameOf(now);
-    const bool wandered = ahead > kAheadLimitFrames || ahead < -kBehindLimitFrames;
-    if (wandered && quietAt(frame)) mapped_ = false;
+    const bool stalled = ahead < -kBehindLimitFrames;
+    if (stalled || (ahead > kAheadLimitFrames && quietAt(frame))) mapped_ = false;
   }
   if (!mapped_) {
     mapped_ = true;

@@ -15,10 +15,12 @@ namespace brimmel {
 //
 // The mapping is made at the first change and whenever the audio has just
 // started running (it may have stood still, or run on, while the clock
-// did neither). Otherwise it moves only while nothing posted still sounds,
-// and only when the audio's frames have wandered off the clock by more
-// than the frames' own jitter explains, so that a tune is never bent.
-// Plain data on one thread.
+// did neither), or has fallen far behind the clock: then it has stalled
+// (it has not started yet, or lost time to the device), and what comes next
+// must sound in step with the picture again. Where the audio runs ahead of
+// the mapping by more than its frames' own jitter explains, the mapping
+// moves only while nothing posted still sounds, so that a tune is never
+// bent. Plain data on one thread.
 class FrameStamps {
  public:
   static constexpr int kSampleRate = ToneSynth::kSampleRate;
@@ -29,7 +31,7 @@ class FrameStamps {
   // quanta at a time ahead of what is heard. A whole number of frames.
   static constexpr Nanos kLatency = 30'000'000;
   // How far the audio may run ahead of the mapping (changes would come
-  // late) or behind it (the sound lags) before the mapping moves.
+  // late) or behind it (it has stalled) before the mapping moves.
   static constexpr std::int64_t kAheadLimitFrames = kSampleRate * 5 / 1000;
   static constexpr std::int64_t kBehindLimitFrames = kSampleRate * 50 / 1000;
 

@@ -1,6 +1,7 @@
 // Where the page's tone changes land on its audio: a latency after the
 // frame the audio stood at, with the clock's exact spacing, the mapping made
-// afresh only when the audio restarts or wanders off while nothing sounds.
+// afresh only when the audio restarts or stalls, or runs ahead while nothing
+// sounds.
 #include "host/browser/frame_stamps.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(FrameStamps, TheMappingMovesOnlyWhereItMustAndNeverBendsWhatSounds) {
       {"far behind the mapping, quiet", false, 0, -60, true},
       {"behind within the limit, quiet", false, 0, -45, false},
       {"ahead of the mapping while a tone sounds", false, 330, 6, false},
-      {"far behind while a tone sounds", false, 330, -60, false},
+      {"stalled, far behind, while a tone sounds", false, 330, -60, true},
       {"restarted while a tone sounds", true, 330, 1, true},
   };
   for (const Case& c : cases) {
@@ -73,6 +74,21 @@ TEST(FrameStamps, TheMappingMovesOnlyWhereItMustAndNeverBendsWhatSounds) {
     const std::int64_t kept = kAudioAtFirst + kLatencyFrames + nanosToSamples(next - kFirst);
     const std::int64_t afresh = frame + kLatencyFrames;
     EXPECT_EQ(stamps.tone(next, 262, next, frame), c.mappedAfresh ? afresh : kept) << c.what;
+  }
+}
+
+// Audio that has not started yet (Firefox's takes over a second after the
+// gesture) stands at one frame while a tune is posted: its changes wait
+// close to that frame, not spread out over the time it stood, so that once
+// it runs the tune is soon in step with the picture.
+TEST(FrameStamps, ChangesForAudioThatHasNotStartedWaitCloseToWhereItStands) {
+  FrameStamps stamps;
+  const std::int64_t stands = 1'024;
+  for (Nanos at = kFirst; at < kFirst + 2'000 * kMs; at += 70 * kMs) {
+    const std::int64_t stamp = stamps.tone(at, at % 3 == 0 ? 0 : 440, at, stands);
+    EXPECT_GE(stamp, stands + kLatencyFrames);
+    EXPECT_LE(stamp, stands + kLatencyFrames + FrameStamps::kBehindLimitFrames)
+        << (at - kFirst) / kMs << " ms in";
   }
 }
 
