@@ -12,7 +12,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser, poll } = require('../tests/support/devtools.js');
-const { picturePng } = require('../tests/support/page_picture.js');
+const { picturePng } = require('../tests/support/page_checks.js');
 const { pageCpuOver } = require('./page_cpu.js');
 
 const [pagePath, pictureText] = process.argv.slice(2, 4).map((p) => path.resolve(p));

@@ -24,16 +24,19 @@ std::int64_t FrameStamps::bell(Nanos now, std::int64_t frame) {
 }
 
 std::int64_t FrameStamps::place(Nanos at, Nanos now, std::int64_t frame) {
-  const std::int64_t wanted = frame + latencyFrames_;  // where `now` belongs
+  latestPost_ = std::max(latestPost_, now - at);
+  const Nanos wantedLatency = std::clamp(latestPost_ + kLagMargin, kLatency, kMostLatency);
   if (mapped_) {
-    const std::int64_t ahead = wanted - frameOf(now);
+    const std::int64_t ahead = frame + nanosToSamples(latency_) - frameOf(now);
     const bool stalled = ahead < -kBehindLimitFrames;
-    if (stalled || (ahead > kAheadLimitFrames && quietAt(frame))) mapped_ = false;
+    const bool tooShort = wantedLatency > latency_;
+    if (stalled || ((ahead > kAheadLimitFrames || tooShort) && quietAt(frame))) mapped_ = false;
   }
   if (!mapped_) {
     mapped_ = true;
+    latency_ = std::max(latency_, wantedLatency);
     anchorTime_ = now;
-    anchorFrame_ = wanted;
+    anchorFrame_ = frame + nanosToSamples(latency_);  // where `now` belongs
   }
   lastStamp_ = std::max(lastStamp_, frameOf(at));
   return lastStamp_;

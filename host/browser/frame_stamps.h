@@ -24,21 +24,30 @@ namespace brimmel {
 class FrameStamps {
  public:
   static constexpr int kSampleRate = ToneSynth::kSampleRate;
-  // How far the sound runs behind the clock: what a change may take to
-  // reach the worklet. It covers the page's step timer, which runs late and
-  // in batches of up to 10 ms (changes were posted up to 11 ms after their
-  // time in headless Chromium), and the audio thread rendering a few
-  // quanta at a time ahead of what is heard. A whole number of frames.
+  // How far the sound runs behind the clock at first: what a change may
+  // take to reach the worklet. It covers the page's step timer, which runs
+  // late and in batches of up to 10 ms (changes were posted up to 11 ms
+  // after their time in headless Chromium on a quiet machine), and the
+  // audio thread rendering a few quanta at a time ahead of what is heard.
+  // A whole number of frames.
   static constexpr Nanos kLatency = 30'000'000;
+  // Where changes are posted later than that (a busy machine, a browser
+  // whose timers run late), the latency grows, at the next quiet, to the
+  // latest post so far and this much beside, up to kMostLatency.
+  static constexpr Nanos kLagMargin = 15'000'000;
+  static constexpr Nanos kMostLatency = 150'000'000;
   // How far the audio may run ahead of the mapping (changes would come
   // late) or behind it (it has stalled) before the mapping moves.
   static constexpr std::int64_t kAheadLimitFrames = kSampleRate * 5 / 1000;
   static constexpr std::int64_t kBehindLimitFrames = kSampleRate * 50 / 1000;
 
-  explicit FrameStamps(Nanos latency = kLatency) : latencyFrames_(nanosToSamples(latency)) {}
+  FrameStamps() = default;
 
   // The audio (re)started: the next stamp makes the mapping afresh.
   void restart() { mapped_ = false; }
+
+  // How far the sound runs behind the clock now.
+  Nanos latency() const { return latency_; }
 
   // The frame for a tone change to `frequency` at `at`, posted at the
   // clock's time `now` while the audio stands at `frame`. Stamps never go
@@ -54,7 +63,8 @@ class FrameStamps {
   std::int64_t place(Nanos at, Nanos now, std::int64_t frame);
   std::int64_t frameOf(Nanos at) const { return anchorFrame_ + nanosToSamples(at - anchorTime_); }
 
-  const std::int64_t latencyFrames_;
+  Nanos latency_ = kLatency;
+  Nanos latestPost_ = 0;  // the longest a change was posted after its time
   bool mapped_ = false;
   Nanos anchorTime_ = 0;  // the clock's time that maps to anchorFrame_
   std::int64_t anchorFrame_ = 0;

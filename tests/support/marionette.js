@@ -11,6 +11,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const { poll, withTimeout } = require('./devtools.js');
+const { withKeys } = require('./webdriver_keys.js');
 
 const PREFERENCES = {
   'marionette.port': 0,
@@ -38,7 +39,7 @@ class Marionette {
       .join(''));
     const child = spawn(binary, ['--headless', '--marionette', '--no-remote', '-profile', profile,
       'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env } });
-    const driver = new Marionette(child, profile);
+    const driver = withKeys(new Marionette(child, profile));
     const portFile = path.join(profile, 'MarionetteActivePort');
     const port = await poll('Marionette listening', () => fs.existsSync(portFile) &&
       Number(fs.readFileSync(portFile, 'utf8')), 60000, 100);

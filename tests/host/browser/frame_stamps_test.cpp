@@ -92,6 +92,30 @@ TEST(FrameStamps, ChangesForAudioThatHasNotStartedWaitCloseToWhereItStands) {
   }
 }
 
+// A busy page posts its changes later than the latency covers: the tune
+// playing keeps its mapping, some of its changes late, and the next tune,
+// after a quiet, runs behind by the latest post and a margin beside it.
+TEST(FrameStamps, TheLatencyGrowsAtTheNextQuietToCoverChangesPostedLate) {
+  FrameStamps stamps;
+  const Nanos lag = 70 * kMs;
+  stamps.tone(kFirst, 440, kFirst, audioAt(kFirst));
+  const Nanos late = kFirst + 100 * kMs;
+  EXPECT_EQ(stamps.tone(late, 0, late + lag, audioAt(late + lag)),
+            kAudioAtFirst + kLatencyFrames + nanosToSamples(late - kFirst))
+      << "a tune keeps its mapping";
+  EXPECT_EQ(stamps.latency(), FrameStamps::kLatency);
+  const Nanos next = kFirst + 1'000 * kMs;
+  EXPECT_EQ(stamps.tone(next, 262, next, audioAt(next)),
+            audioAt(next) + nanosToSamples(lag + FrameStamps::kLagMargin));
+  EXPECT_EQ(stamps.latency(), lag + FrameStamps::kLagMargin);
+  // Never beyond its bound, however late.
+  const Nanos slow = next + 100 * kMs;
+  stamps.tone(slow, 0, slow + 2'000 * kMs, audioAt(slow + 2'000 * kMs));
+  const Nanos after = slow + 5'000 * kMs;
+  stamps.tone(after, 262, after, audioAt(after));
+  EXPECT_EQ(stamps.latency(), FrameStamps::kMostLatency);
+}
+
 TEST(FrameStamps, ARingOfTheBellSoundsBeforeTheMappingMaysMoveAgain) {
   FrameStamps stamps;
   stamps.tone(kFirst, 0, kFirst, audioAt(kFirst));
