@@ -43,9 +43,6 @@ web: deps
 # still waits for the recipe, and ends quietly once the recipe is done (make
 # passes SIGTERM on to the recipe, which ends as planned all the same).
 # Another failure is make's own, with its line.
-# A game ended by a signal (Ctrl-C twice gives 130) ends make by the same
-# signal, so the shell gets the game's status without make's error line;
-# the recipe waits for that signal to reach make.
 play: build
 	@./$(BUILD)/brimmel; status=$$?; \
 	if [ $$status -gt 128 ] && [ $$status -lt 160 ]; then \

@@ -127,8 +127,8 @@ void SdlSound::post(const Sound& sound) {
   } else {
     voice_->renderer.ringBell();
   }
-  if (state_ == Device::closed && !openWanted_) {
-    openWanted_ = true;
+  if (state_ == Device::closed) {
+    state_ = Device::wanted;
     callKeeper();
   }
 }
@@ -158,7 +158,7 @@ void SdlSound::silence() {
 
 bool SdlSound::deviceOpen() {
   const std::lock_guard lock(mutex_);
-  return state_ != Device::closed;
+  return state_ == Device::opening || state_ == Device::open;
 }
 
 void SdlSound::keep() {
@@ -170,8 +170,7 @@ void SdlSound::keep() {
     if (closerDone_.exchange(false)) closer_.join();
     std::unique_lock lock(mutex_);
     if (ending_) return;
-    if (state_ == Device::closed && openWanted_) {
-      openWanted_ = false;
+    if (state_ == Device::wanted) {
       state_ = Device::opening;
       Voice& voice = *voice_;
       lock.unlock();

@@ -89,7 +89,14 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
     std::int64_t quietSamples = 0;
   };
 
-  enum class Device { closed, opening, open };
+  // The device's life: a sound that finds it closed wants it opened, the
+  // keeper opens it, and closes it again after quiet.
+  enum class Device {
+    closed,
+    wanted,  // a sound waits, and the keeper has been called to open the device
+    opening,
+    open,
+  };
 
   // With mutex_ held: hands `sound` to the voice, making one if the device
   // is closed, and has the device opened.
@@ -119,7 +126,6 @@ class SdlSound final : public ToneGenerator, public Bell, public Suspendable {
   std::mutex mutex_;
   Device state_ = Device::closed;
   std::unique_ptr<Voice> voice_;  // the open device's, or the next one's
-  bool openWanted_ = false;
   bool suspended_ = false;
   bool ending_ = false;
   std::chrono::steady_clock::time_point lastPosted_{};

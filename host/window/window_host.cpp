@@ -102,7 +102,7 @@ void WindowHost::wake() {
   // the test and the push: a push into a queue that SDL has quit waits for
   // a lock that no longer exists.
   std::lock_guard lock(mutex_);
-  if (leftSdl_) return;
+  if (life_ == WindowLife::gone) return;
   SDL_Event event{};
   event.type = wakeEvent_;
   // Fails only with SDL's queue full, and then the thread has events to wake it.
@@ -122,12 +122,12 @@ void WindowHost::stopKeys() {
 void WindowHost::waitUntilDismissed() {
   {
     std::lock_guard lock(mutex_);
-    ended_ = true;
+    life_ = after(life_, WindowEvent::programEnded);
   }
   wake();
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return dismissed_ || closed_; });
+    changed_.wait(lock, [this] { return life_ != WindowLife::ended; });
   }
   finish();
 }
@@ -150,7 +150,7 @@ void WindowHost::finish() {
   if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
+    life_ = after(life_, WindowEvent::stopAsked);
   }
   wake();
   thread_.join();
@@ -161,7 +161,7 @@ void WindowHost::run(std::promise<std::string>& opened) {
   if (!error.empty()) {
     {
       std::lock_guard lock(mutex_);
-      leftSdl_ = true;
+      life_ = after(life_, WindowEvent::leftSdl);
     }
     opened.set_value(error);  // `opened` is gone after this
     close();
@@ -187,8 +187,8 @@ void WindowHost::run(std::promise<std::string>& opened) {
     handle(events);
     {
       std::lock_guard lock(mutex_);
-      if (stopping_) {
-        leftSdl_ = true;
+      if (life_ == WindowLife::stopping) {
+        life_ = after(life_, WindowEvent::leftSdl);
         break;
       }
     }
@@ -279,7 +279,7 @@ int WindowHost::waitTimeoutMs(SteadyTime now) {
   if (windowChanged_ || (blinks && blinkPhasesAt(sinceOpened) != shownPhases_)) due = now;
   {
     std::lock_guard lock(mutex_);
-    if (ended_ && !titleEnded_) due = now;
+    if (showsTheEnd(life_) && !titleEnded_) due = now;
     if (const auto pictureDue = pacing_.due(); pictureDue && (!due || *pictureDue < *due)) {
       due = pictureDue;
     }
@@ -388,9 +388,9 @@ void WindowHost::handleKey(const WindowKey& key, bool repeat) {
   }
   {
     std::lock_guard lock(mutex_);
-    if (ended_) {
-      // Any key that goes down now closes the window.
-      if (!repeat) dismissed_ = true;
+    if (!gameTakesKeys(life_)) {
+      // Any key that goes down after the end closes the window.
+      if (!repeat) life_ = after(life_, WindowEvent::keyWentDown);
       changed_.notify_all();
       return;
     }
@@ -408,14 +408,14 @@ void WindowHost::handleKey(const WindowKey& key, bool repeat) {
 }
 
 void WindowHost::closedByPlayer() {
-  bool ended = false;
+  bool duringGame = false;
   {
     std::lock_guard lock(mutex_);
-    closed_ = true;
-    ended = ended_;
+    duringGame = gameTakesKeys(life_);
+    life_ = after(life_, WindowEvent::closed);
   }
   changed_.notify_all();
-  if (!ended && closedDuringGame_) closedDuringGame_();
+  if (duringGame && closedDuringGame_) closedDuringGame_();
 }
 
 void WindowHost::toggleFullscreen() {
@@ -471,11 +471,11 @@ void WindowHost::draw(SteadyTime now, bool evenBeforeTheFrame) {
     // The latest picture once it is due; until then a blink or the window
     // draws the one shown. A read-back and the end take every picture.
     const std::optional<SteadyTime> due = pacing_.due();
-    if (!drawnAny_ || ended_ || (due && (evenBeforeTheFrame || now >= *due))) {
+    ended = showsTheEnd(life_);
+    if (!drawnAny_ || ended || (due && (evenBeforeTheFrame || now >= *due))) {
       image = latest_;
       pacing_.drawn();
     }
-    ended = ended_;
   }
   if (ended) {
     if (!titleEnded_) showEnded();

@@ -19,6 +19,7 @@
 #include "host/pc/text_mode_picture.h"
 #include "host/standstill.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_life.h"
 #include "host/window/window_painter.h"
 #include "host/window/window_title.h"
 
@@ -123,11 +124,7 @@ class WindowHost final : public Display {
   // When latest_ is due; while one is, a wake event is on its way or the
   // window thread waits for it.
   FramePacing pacing_;
-  bool ended_ = false;
-  bool dismissed_ = false;  // a key went down after the end, or the window closed
-  bool closed_ = false;
-  bool stopping_ = false;
-  bool leftSdl_ = false;  // the window thread is done with SDL, or failed to start it
+  WindowLife life_ = WindowLife::playing;  // moved only through after()
   bool readBackWanted_ = false;
   std::vector<std::uint32_t> readBackPixels_;
   int readBackWidth_ = 0;

@@ -22,6 +22,12 @@ for file in games/brimmel share/man/man6/brimmel.6.gz share/applications/brimmel
   share/icons/hicolor/48x48/apps/brimmel.png; do
   [[ -f $root/$file ]] || fail "$file is not installed"
 done
+# Every document the installed README links to lies beside it.
+links=$(grep -o '](docs/[^)]*)' "$root/share/doc/brimmel/README.md" | sed 's/^](//; s/)$//')
+[[ -n $links ]] || fail "the README links to no document"
+for link in $links; do
+  [[ -f $root/share/doc/brimmel/$link ]] || fail "the README links to $link, which is not installed"
+done
 # Each icon is a PNG of the size its folder names.
 for icon in "$root"/share/icons/hicolor/*/apps/brimmel.png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")

@@ -35,6 +35,7 @@ dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
 for file in ./usr/games/brimmel ./usr/share/man/man6/brimmel.6.gz \
   ./usr/share/applications/brimmel.desktop ./usr/share/doc/brimmel/copyright \
   ./usr/share/doc/brimmel/changelog.gz ./usr/share/doc/brimmel/README.md \
+  ./usr/share/doc/brimmel/docs/window.md \
   ./usr/share/icons/hicolor/48x48/apps/brimmel.png; do
   grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
 done
