@@ -5,7 +5,10 @@
 // 1,024 samples and is answered with a transferred buffer, 47 times a second
 // at 48 kHz, as the tone worklet is. The main thread's CPU of each, from
 // /proc, in headless Chromium.
-//   node measure-web-floor.js [SECONDS] [RUNS]
+// Game pages given after them have their logo measured in the same run
+// (from one second after the start key), so that a page is held to the floor
+// of the same browser on the same machine at the same time.
+//   node measure-web-floor.js [SECONDS] [RUNS] [GAME_PAGE.html...]
 'use strict';
 
 const fs = require('fs');
@@ -16,6 +19,7 @@ const { pageCpuOver } = require('./page_cpu.js');
 
 const seconds = Number(process.argv[2] || 6);
 const runs = Number(process.argv[3] || 3);
+const gamePages = process.argv.slice(4).map((file) => path.resolve(file));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const rowsPage = (offscreen) => `<!doctype html><title>rows</title>
@@ -75,23 +79,33 @@ document.addEventListener('keydown', () => {
     ['a row 17 times a second, OffscreenCanvas', 'offscreen.html', rowsPage(true)],
     ['worklet blocks, 47 round trips a second', 'worklet.html', workletPage],
   ];
-  try {
-    for (const [what, name, html] of pages) {
+  // Each page's main-thread share, a run of each in turn.
+  const measured = [
+    ...pages.map(([what, name, html]) => {
       fs.writeFileSync(path.join(work, name), html);
-      const shares = [];
-      for (let run = 0; run < runs; ++run) {
+      return { what, url: 'file://' + path.join(work, name), ready: 'document.title === "ready"' };
+    }),
+    ...gamePages.map((file) => ({ what: `the logo of ${path.basename(path.dirname(file))}/` +
+      path.basename(file), url: 'file://' + file, ready: 'Module.brimmelPage.diagnostics().started' })),
+  ].map((entry) => ({ ...entry, shares: [] }));
+  try {
+    for (let run = 0; run < runs; ++run) {
+      for (const entry of measured) {
         const browser = await Browser.launch();
         try {
           const page = await browser.newPage('about:blank');
-          await page.navigate('file://' + path.join(work, name));
+          await page.navigate(entry.url);
+          await sleep(300);
           await page.press({ code: 'KeyX', key: 'x', text: 'x', keyCode: 88 });
-          await poll('the page ready', () => page.evaluate('document.title === "ready"'), 10000);
+          await poll('the page ready', () => page.evaluate(entry.ready), 10000);
           await sleep(1000);
-          shares.push((await pageCpuOver(browser, seconds)).main);
+          entry.shares.push((await pageCpuOver(browser, seconds)).main);
         } finally {
           await browser.close();
         }
       }
+    }
+    for (const { what, shares } of measured) {
       console.log(`${what.padEnd(42)} main thread ${shares.map((s) => s.toFixed(1)).join(' ')} %` +
         ` of a core (${seconds} s each)`);
     }

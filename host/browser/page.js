@@ -57,7 +57,7 @@
   var stackAtStart = 0; // the C stack's top before the first game
   // While the sound is open: its context, gain, tones (once made: the
   // worklet's, or the fallback's), the promise of them, and the messages
-  // posted to them.
+  // posted to them and answered by them.
   var audio = null;
 
   Module.noInitialRun = true;
@@ -92,7 +92,8 @@
       report.started = started;
       report.ended = ended;
       report.audioState = audio ? audio.context.state : 'closed';
-      report.audioMessages = audio ? audio.messages : 0;
+      report.audioMessages = audio ? audio.messages : 0; // to the tones
+      report.audioAnswers = audio ? audio.answers : 0; // from them, to soundReport()
       report.touchPad = !element('touchpad').hidden;
       report.games = games;
       report.shown = { width: shown.width, height: shown.height };
@@ -325,7 +326,7 @@
     var gain = audioContext.createGain();
     gain.gain.value = settings.volume / 100;
     gain.connect(audioContext.destination);
-    audio = { context: audioContext, gain: gain, tones: null, messages: 0 };
+    audio = { context: audioContext, gain: gain, tones: null, messages: 0, answers: 0 };
     var opened = audio;
     // Its frames stood still or ran on while the game's clock did neither.
     audioContext.addEventListener('statechange', function () {
@@ -349,7 +350,10 @@
         numberOfInputs: 0, outputChannelCount: [1], processorOptions: { module: toneModule } });
       node.connect(gain);
       var asked = []; // the report requests not yet answered
-      node.port.onmessage = function (event) { asked.shift()(event.data); };
+      node.port.onmessage = function (event) {
+        if (audio) audio.answers += 1;
+        asked.shift()(event.data);
+      };
       return {
         post: function (message) { node.port.postMessage(message); },
         frame: function () { return Math.round(audioContext.currentTime * audioContext.sampleRate); },

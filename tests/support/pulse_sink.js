@@ -20,7 +20,7 @@ async function startPulseSink(log = null) {
   fs.chmodSync(runtime, 0o700);
   const args = ['--daemonize=no', '-n', '--exit-idle-time=-1', '--use-pid-file=no',
     '--load=module-null-sink sink_name=nothing', '--load=module-native-protocol-unix'];
-  if (log) args.push('-vvvv', `--log-target=file:${log}`);
+  if (log) args.push('-vvvv', '--log-time=1', `--log-target=file:${log}`);
   const child = spawn('pulseaudio', args, {
     stdio: 'ignore', env: { ...process.env, XDG_RUNTIME_DIR: runtime, HOME: runtime },
   });
