@@ -19,7 +19,7 @@ const { pageCpuOver } = require('./page_cpu.js');
 
 const seconds = Number(process.argv[2] || 6);
 const runs = Number(process.argv[3] || 3);
-const gamePages = process.argv.slice(4).map((file) => path.resolve(file));
+const gamePages = process.argv.slice(4);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 const rowsPage = (offscreen) => `<!doctype html><title>rows</title>
@@ -85,8 +85,8 @@ document.addEventListener('keydown', () => {
       fs.writeFileSync(path.join(work, name), html);
       return { what, url: 'file://' + path.join(work, name), ready: 'document.title === "ready"' };
     }),
-    ...gamePages.map((file) => ({ what: `the logo of ${path.basename(path.dirname(file))}/` +
-      path.basename(file), url: 'file://' + file, ready: 'Module.brimmelPage.diagnostics().started' })),
+    ...gamePages.map((file) => ({ what: `the logo of ${file}`, url: 'file://' + path.resolve(file),
+      ready: 'Module.brimmelPage.diagnostics().started' })),
   ].map((entry) => ({ ...entry, shares: [] }));
   try {
     for (let run = 0; run < runs; ++run) {
