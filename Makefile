@@ -27,14 +27,20 @@ $(BUILD)/build.ninja: CMakeLists.txt $(CONFIGURE_STAMP) | deps
 	cmake --fresh -S . -B $(BUILD) $(CONFIGURE_ARGS)
 	@touch $@
 
+# The web page's tree and its arguments, the same as make test's.
+WEB_BUILD = scripts/build-web.sh $(BUILD)/web $(JOBS) \
+  -DBRIMMEL_WERROR=$(if $(findstring -DBRIMMEL_WERROR=ON,$(CMAKE_ARGS)),ON,OFF)
+
+# make build builds the web page too where emscripten is installed (the
+# script says it skipped it where not, with status 77).
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+	@$(WEB_BUILD) || [ $$? -eq 77 ]
 
 # make web builds $(BUILD)/web/brimmel.html, the game as one web page, in a
 # tree of its own with emscripten (the one make test builds and plays).
 web: deps
-	scripts/build-web.sh $(BUILD)/web $(JOBS) \
-	  -DBRIMMEL_WERROR=$(if $(findstring -DBRIMMEL_WERROR=ON,$(CMAKE_ARGS)),ON,OFF)
+	$(WEB_BUILD)
 
 # The game's status passes through without a line of make's: a status of
 # 128 + N, as after Ctrl-C twice (130), ends make by signal N, as a Ctrl-C

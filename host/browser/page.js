@@ -30,6 +30,7 @@
   var shown = canvas.transferControlToOffscreen && window.OffscreenCanvasRenderingContext2D
     ? canvas.transferControlToOffscreen() : canvas;
   var shownContext = shown.getContext('2d', { alpha: false });
+  shownContext.imageSmoothingEnabled = false;
   var scale = { x: 1, y: 1 };
   function showRows(firstRow, rows) {
     shownContext.drawImage(picture, 0, firstRow, WIDTH, rows,
@@ -45,7 +46,7 @@
     scale = { x: x, y: y };
     shown.width = WIDTH * x;
     shown.height = HEIGHT * y;
-    shownContext.imageSmoothingEnabled = false;
+    shownContext.imageSmoothingEnabled = false; // a new size resets it
     showRows(0, HEIGHT);
   }
   var settings = loadSettings();
@@ -55,6 +56,7 @@
   var ended = false;
   var startKeyCode = null; // the key that started the game, until it goes up
   var stackAtStart = 0; // the C stack's top before the first game
+  var games = 0; // games started in this page
   // While the sound is open: its context, gain, tones (once made: the
   // worklet's, or the fallback's), the promise of them, and the messages
   // posted to them and answered by them.
@@ -173,7 +175,6 @@
   // --- Starting: the gesture that starts the game is used up.
   // A phone's silent switch mutes a page's sound unless it says it plays.
   if (navigator.audioSession) navigator.audioSession.type = 'playback';
-  var games = 0;
   function askToStart(event) {
     event.preventDefault();
     event.stopPropagation();
@@ -431,8 +432,10 @@
     saveSettings();
     if (audio) audio.gain.gain.value = settings.volume / 100;
   });
-  // Once set, the keys go back to the game.
-  element('volume').addEventListener('change', function () { canvas.focus(); });
+  // Once set, by the pointer or by keys, the keys go back to the game.
+  ['pointerup', 'change'].forEach(function (type) {
+    element('volume').addEventListener(type, function () { canvas.focus(); });
+  });
   showSound();
 
   // --- A hidden tab: time stands still, and so does the sound.

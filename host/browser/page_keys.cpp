@@ -40,6 +40,15 @@ char32_t singleCharacter(std::string_view text) {
   return count == 1 ? found : 0;
 }
 
+// Ctrl+Left, Ctrl+Right and Ctrl+End: the line editor's word moves and its
+// erase to the end of the line.
+bool editsTheAnswer(const PcKey& key) {
+  if (key.kind != PcKey::Kind::key || key.key.code != 0) return false;
+  const ScanCode scanCode = key.key.scanCode;
+  return scanCode == ScanCode::ctrlLeft || scanCode == ScanCode::ctrlRight ||
+         scanCode == ScanCode::ctrlEnd;
+}
+
 }  // namespace
 
 PhysicalKeyDown physicalKeyOf(const DomKeyDown& down, KeyUsage usage) {
@@ -88,9 +97,12 @@ PageKey decidePageKey(const DomKeyDown& down) {
     return PageKey{.pcKey = pcKey, .browserKeeps = otherModifiersHeld(down)};
   }
   // Ctrl, Alt and the system key make the browser's shortcuts, in every
-  // browser; Ctrl+Pause is Break, which no browser uses.
+  // browser; Ctrl+Pause is Break, which no browser uses, and Ctrl with Left,
+  // Right or End edits the typed answer, which no browser needs on a page
+  // without a text field.
   const KeyModifiers& held = down.modifiers;
-  if ((held.ctrl || held.alt || down.meta) && pcKey.kind != PcKey::Kind::breakKey) {
+  if ((held.ctrl || held.alt || down.meta) && pcKey.kind != PcKey::Kind::breakKey &&
+      !editsTheAnswer(pcKey)) {
     return browsers;
   }
   return PageKey{.pcKey = pcKey, .browserKeeps = false};

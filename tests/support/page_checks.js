@@ -110,6 +110,16 @@ function screenReader(pictureText, work) {
   return { screenRows, expectScreen };
 }
 
+// A key as a keyboard sends it: with Ctrl (modifier bit 2), the left Ctrl
+// goes down first and up last.
+const CTRL = { code: 'ControlLeft', key: 'Control', keyCode: 17, location: 1 };
+async function pressAsTyped(page, key) {
+  const withCtrl = ((key.modifiers || 0) & 2) !== 0;
+  if (withCtrl) await page.keyDown({ ...CTRL, modifiers: 2 });
+  await page.press(key);
+  if (withCtrl) await page.keyUp(CTRL);
+}
+
 // Records, for every key going down, whether the page prevented its default;
 // while brimmelHoldKeys is set, the test itself then prevents what is left,
 // so that no key it sends leaves the page.
@@ -135,7 +145,7 @@ async function keysKeptAndTaken(page, where, withSpace) {
     [KEYS.backspace, 'Backspace', true], [KEYS.tab, 'Tab', true]];
   if (withSpace) expected.push([KEYS.space, 'Space', true]);
   for (const [key, name, prevented] of expected) {
-    await page.press(key);
+    await pressAsTyped(page, key);
     const seen = await poll(`${name} going down`, () => page.evaluate(
       `brimmelPrevented[${JSON.stringify(name)}] === undefined ? null : [brimmelPrevented[${JSON.stringify(name)}]]`),
     5000).catch(() => fail(`${where}, ${name} never reached the page`));
@@ -209,9 +219,13 @@ async function coreGame(page, { pictureText, titlePicture, work }, extras = {}) 
   console.log('ok: the title is pixel for pixel the composed picture');
   if (extras.atTitle) await extras.atTitle(page);
 
-  // The title waits; Shift alone ends the wait.
-  await sleep(500);
-  if (!showing(TITLE)(await screenRows(page))) fail('the title did not wait');
+  // The title waits, also through the Ctrl of a browser's shortcut; Shift
+  // alone ends the wait.
+  await pressAsTyped(page, KEYS.ctrlF);
+  await sleep(700);
+  if (!showing(TITLE)(await screenRows(page))) {
+    fail('the title did not wait, or the Ctrl of Ctrl+F ended it');
+  }
   await page.keyDown({ ...KEYS.shift, modifiers: 8 });
   await page.keyUp(KEYS.shift);
   const village = await expectScreen(page, 'the village', (rows) => heroAt(rows) !== null);
@@ -257,5 +271,6 @@ async function coreGame(page, { pictureText, titlePicture, work }, extras = {}) 
 
 module.exports = {
   LONG, KEYS, digit, HERO, SHADE, TITLE, fail, sleep, trimmed, showing, heroAt, diagnostics,
-  soundReport, startLine, canvasRgba, picturePng, screenReader, keysKeptAndTaken, coreGame,
+  soundReport, startLine, canvasRgba, picturePng, screenReader, pressAsTyped, keysKeptAndTaken,
+  coreGame,
 };

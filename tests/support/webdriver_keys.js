@@ -14,24 +14,26 @@ const MODIFIERS = [[2, '\uE009'], [1, '\uE00A'], [4, '\uE03D'], [8, '\uE008']];
 
 const valueOf = (key) => SPECIAL[key.code] || key.text || key.key;
 
-// The modifiers held with `key`, other than the key itself.
-function heldWith(key) {
-  const value = valueOf(key);
-  return MODIFIERS.filter(([bit, modifier]) => (key.modifiers || 0) & bit && modifier !== value)
-    .map(([, modifier]) => modifier);
-}
-
-function keyDownActions(key) {
-  return [...heldWith(key), valueOf(key)].map((value) => ({ type: 'keyDown', value }));
-}
-function keyUpActions(key) {
-  return [valueOf(key), ...heldWith(key).reverse()].map((value) => ({ type: 'keyUp', value }));
-}
-
-// press, keyDown and keyUp for a driver with keyActions(actions).
+// press, keyDown and keyUp for a driver with keyActions(actions). A key's
+// modifiers go down before it and up after it, but for those held down
+// already by a keyDown of their own.
 function withKeys(driver) {
-  driver.keyDown = (key) => driver.keyActions(keyDownActions(key));
-  driver.keyUp = (key) => driver.keyActions(keyUpActions(key));
+  const down = new Set();
+  const heldWith = (key) => MODIFIERS.filter(([bit, modifier]) => (key.modifiers || 0) & bit &&
+    modifier !== valueOf(key) && !down.has(modifier)).map(([, modifier]) => modifier);
+  const keyDownActions = (key) =>
+    [...heldWith(key), valueOf(key)].map((value) => ({ type: 'keyDown', value }));
+  const keyUpActions = (key) =>
+    [valueOf(key), ...heldWith(key).reverse()].map((value) => ({ type: 'keyUp', value }));
+  driver.keyDown = (key) => {
+    const actions = keyDownActions(key);
+    down.add(valueOf(key));
+    return driver.keyActions(actions);
+  };
+  driver.keyUp = (key) => {
+    down.delete(valueOf(key));
+    return driver.keyActions(keyUpActions(key));
+  };
   driver.press = (key) => driver.keyActions([...keyDownActions(key), ...keyUpActions(key)]);
   return driver;
 }

@@ -22,7 +22,7 @@ const path = require('path');
 const { Browser, poll } = require('../../support/devtools.js');
 const {
   LONG, KEYS, digit, SHADE, fail, sleep, trimmed, showing, heroAt, diagnostics, soundReport,
-  startLine, screenReader, keysKeptAndTaken, coreGame,
+  startLine, screenReader, keysKeptAndTaken, pressAsTyped, coreGame,
 } = require('../../support/page_checks.js');
 
 const [pagePath, pictureText, titlePicture] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -42,7 +42,7 @@ const RIGHT_MODIFIERS = [
 // `key` reloads the page: it starts afresh, with its start line.
 async function reloads(page, key, name, where) {
   await page.evaluate('window.brimmelBeforeReload = true');
-  await page.press(key);
+  await pressAsTyped(page, key);
   await poll(`${name} reloading the page`, async () => {
     const fresh = await page.evaluate(
       'window.brimmelBeforeReload === undefined && !document.getElementById("start").hidden')
@@ -149,11 +149,15 @@ async function pauseStandsStill(page, [row, column]) {
 // The controls hand the keys back: after the volume slider and a button
 // are used with the mouse, the picture has the keyboard and a key walks.
 async function controlsGiveTheKeysBack(page, [row, column]) {
+  const focusedAfter = async (what) => {
+    const focused = await page.evaluate('document.activeElement && document.activeElement.id');
+    if (focused !== 'screen') fail(`after ${what} the keyboard is with "${focused}"`);
+  };
   await page.click('#volume');
+  await focusedAfter('the volume slider');
   await page.click('#help');
   await page.click('#help');
-  const focused = await page.evaluate('document.activeElement && document.activeElement.id');
-  if (focused !== 'screen') fail(`after the controls the keyboard is with "${focused}"`);
+  await focusedAfter('the Keys button');
   await page.press(digit('4'));
   await expectScreen(page, 'the hero a step left after the controls', (rows) => {
     const at = heroAt(rows);
@@ -455,8 +459,17 @@ async function fullPageWithoutFullScreen(browser) {
   if (label !== 'Leave full screen') fail(`behind the controls' button the label reads "${label}"`);
   await page.tap('#fullscreen');
   if (await page.evaluate('document.body.classList.contains("filled")')) fail('the page stayed filled');
-  await browser.send('Target.closeTarget', { targetId: page.targetId });
   console.log('ok: without a full screen the game fills the page, the controls behind one button');
+
+  // A tap on the start line, a real button, starts the game and its sound.
+  await page.tap('#start');
+  await poll('the game started by the start line', async () => {
+    const report = await diagnostics(page);
+    return report.started && report.audioState === 'running';
+  }, 10000).catch(async () => fail(`after a tap on the start line: ${JSON.stringify(await diagnostics(page))}`));
+  await expectScreen(page, 'the logo', (rows) => trimmed(rows[0]) === 'D');
+  console.log('ok: a tap on the start line starts the game with its sound');
+  await browser.send('Target.closeTarget', { targetId: page.targetId });
 }
 
 async function soundOff(browser) {
