@@ -29,7 +29,8 @@ class BrowserSound final : public ToneGenerator, public Bell, public Suspendable
   void resume() override;
 
   // The page opened its audio (its frames counting from 0) or closed it.
-  // The sound then runs FrameStamps::kLatency behind the clock.
+  // The sound then runs FrameStamps::kLatency behind the clock, more once
+  // changes are posted later than that covers.
   void setOpen(bool open);
   // The page's audio started running, maybe after standing still: its
   // frames and the clock are taken up afresh at the next change.

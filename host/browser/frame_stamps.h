@@ -8,8 +8,8 @@
 namespace brimmel {
 
 // Where on the page's audio the clock's tone changes belong: each change is
-// stamped with the audio frame it sounds on, a fixed latency after the
-// frame the audio stood at when the mapping was made, so that the tone
+// stamped with the audio frame it sounds on, a latency after the frame
+// the audio stood at when the mapping was made, so that the tone
 // worklet renders every change on its own frame, with the exact spacing the
 // clock gave it, while never asking the page for anything.
 //
@@ -18,9 +18,10 @@ namespace brimmel {
 // did neither), or has fallen far behind the clock: then it has stalled
 // (it has not started yet, or lost time to the device), and what comes next
 // must sound in step with the picture again. Where the audio runs ahead of
-// the mapping by more than its frames' own jitter explains, the mapping
-// moves only while nothing posted still sounds, so that a tune is never
-// bent. Plain data on one thread.
+// the mapping by more than its frames' own jitter explains, or changes come
+// later than the latency covers, the mapping moves only while nothing
+// posted still sounds, so that a tune is never bent. Plain data on one
+// thread.
 class FrameStamps {
  public:
   static constexpr int kSampleRate = ToneSynth::kSampleRate;
