@@ -63,6 +63,7 @@ bench: build
 	./$(BUILD)/bench/brimmel_bench
 	./$(BUILD)/bench/brimmel_sound_bench
 	./$(BUILD)/bench/brimmel_window_bench
+	./$(BUILD)/bench/brimmel_export_bench
 
 # Fails when a C++ file is not laid out as .clang-format says.
 check-format:
@@ -84,7 +85,7 @@ package: build
 # the run.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = music line_editor line_input text_output terminal_keys kitty_keys
+FUZZ_TARGETS = music line_editor line_input text_output terminal_keys kitty_keys recording
 
 fuzz:
 	@scripts/ensure-deps.sh --fuzz

@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include "console/fnv_hash.h"
+
 namespace brimmel {
 
 namespace {
@@ -22,6 +24,29 @@ Console::Console(const Platform& platform)
       music_(noteQueue_, sync_, *this) {
   platform.clock.attach(noteQueue_);
   sync_.setPresenter([this] { screen_.present(); });
+}
+
+LocalTime Console::timeOfDay() {
+  auto lock = sync_.lock();
+  sync_.beginLook();
+  const LocalTime fromHost = platform_.localTime.timeOfDay();
+  InputWatch* watch = sync_.watch();
+  return watch != nullptr ? watch->timeOfDay(fromHost) : fromHost;
+}
+
+CheckpointState Console::checkpointStateLocked() const {
+  const ScreenImage& image = screen_.image();
+  Fnv1a cells;
+  for (const Cell& cell : image.cells) {
+    cells.add(cell.code);
+    cells.add(cell.attribute);
+  }
+  return CheckpointState{.screen = cells.value(),
+                         .cursorRow = image.cursorRow,
+                         .cursorColumn = image.cursorColumn,
+                         .cursorShape = static_cast<int>(image.cursorShape),
+                         .seed = seed_ ? seed_() & 0xFFFFFF : 0,
+                         .notes = noteQueue_.queuedHashLocked()};
 }
 
 void Console::errorStop(std::string_view where) {
@@ -58,6 +83,10 @@ void Console::endProgram() {
   noteQueue_.stopAllSound();
   screen_.setCursorShape(CursorShape::hidden);
   screen_.present();
+  if (InputWatch* watch = sync_.watch()) {
+    auto lock = sync_.lock();
+    watch->programEnds();
+  }
   platform_.process.end(0);
   __builtin_unreachable();  // a virtual call's [[noreturn]] does not reach the caller
 }

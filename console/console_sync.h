@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
+#include "console/input_watch.h"
 #include "host/clock.h"
 
 namespace brimmel {
@@ -44,7 +47,8 @@ class ConsoleSync {
         lock.lock();
         continue;
       }
-      clock_.wait(lock, deadline);
+      clock_.wait(lock, watch_ != nullptr ? std::min(deadline, watch_->wakeBy()) : deadline);
+      if (watch_ != nullptr) watch_->woke();
     }
   }
 
@@ -55,6 +59,18 @@ class ConsoleSync {
   void requestBreak() { breakPending_ = true; }
   bool breakPending() const { return breakPending_; }
 
+  // Wiring, before the game starts: who sees the game's looks at its input.
+  void setWatch(InputWatch& watch) { watch_ = &watch; }
+  InputWatch* watch() { return watch_; }
+
+  // Game thread, with the lock held: the game looks at its input once more.
+  // The looks are counted where the game calls, never per wake of a wait, so
+  // the count depends only on what the game did.
+  void beginLook() {
+    ++looks_;
+    if (watch_ != nullptr) watch_->lookBegins(looks_);
+  }
+
   void present() {
     if (presenter_) presenter_();
   }
@@ -64,6 +80,8 @@ class ConsoleSync {
   std::mutex mutex_;
   std::function<void()> presenter_;
   bool breakPending_ = false;
+  InputWatch* watch_ = nullptr;
+  std::uint64_t looks_ = 0;
 };
 
 }  // namespace brimmel

@@ -13,6 +13,7 @@ std::string Keyboard::pollKey() {
   KeyPress key;
   {
     auto lock = sync_.lock();
+    sync_.beginLook();
     if (!takeKeyLocked(key)) return "";
   }
   if (key.code != 0) return std::string(1, static_cast<char>(key.code));
@@ -21,6 +22,7 @@ std::string Keyboard::pollKey() {
 
 void Keyboard::waitForKey() {
   auto lock = sync_.lock();
+  sync_.beginLook();
   const std::uint64_t before = keyDowns_;
   sync_.waitUntil(
       lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
@@ -28,12 +30,14 @@ void Keyboard::waitForKey() {
 
 void Keyboard::waitForPendingKey() {
   auto lock = sync_.lock();
+  sync_.beginLook();
   sync_.waitUntil(
       lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::ignore);
 }
 
 void Keyboard::waitForAnyKeyPress() {
   auto lock = sync_.lock();
+  sync_.beginLook();
   const std::uint64_t before = keyDowns_;
   sync_.waitUntil(
       lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
@@ -48,17 +52,20 @@ void Keyboard::endProgram() {
 
 void Keyboard::discardPending() {
   auto lock = sync_.lock();
+  sync_.beginLook();
   pending_.clear();
 }
 
 bool Keyboard::takeKeyLocked(KeyPress& key) {
   if (pending_.empty()) return false;
   key = pending_.pop();
+  if (InputWatch* watch = sync_.watch()) watch->keyTaken();
   return true;
 }
 
 bool Keyboard::takeKeyWaiting(KeyPress& key) {
   auto lock = sync_.lock();
+  sync_.beginLook();
   const auto end = sync_.waitUntil(
       lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::honour);
   if (end != ConsoleSync::WaitEnd::ready) return false;
@@ -68,17 +75,19 @@ bool Keyboard::takeKeyWaiting(KeyPress& key) {
 std::string Keyboard::takeTypedRun(std::size_t limit) {
   std::string run;
   auto lock = sync_.lock();
+  sync_.beginLook();
   while (run.size() < limit && !pending_.empty() && LineEditor::isTyped(pending_.front())) {
     run.push_back(static_cast<char>(pending_.pop().code));
   }
+  if (InputWatch* watch = sync_.watch(); watch != nullptr && !run.empty()) watch->keyTaken();
   return run;
 }
 
 void Keyboard::keyPressed(KeyPress key) {
   {
     auto lock = sync_.lock();
-    ++keyDowns_;
-    pending_.push(key);  // dropped when the queue is full
+    if (InputWatch* watch = sync_.watch()) watch->inputCame(InputKind::press, key);
+    arriveLocked(InputKind::press, key);
   }
   sync_.notify();
 }
@@ -86,7 +95,8 @@ void Keyboard::keyPressed(KeyPress key) {
 void Keyboard::keyDownOnly() {
   {
     auto lock = sync_.lock();
-    ++keyDowns_;
+    if (InputWatch* watch = sync_.watch()) watch->inputCame(InputKind::keyDownOnly, {});
+    arriveLocked(InputKind::keyDownOnly, {});
   }
   sync_.notify();
 }
@@ -94,10 +104,16 @@ void Keyboard::keyDownOnly() {
 void Keyboard::breakPressed() {
   {
     auto lock = sync_.lock();
-    ++keyDowns_;
-    sync_.requestBreak();
+    if (InputWatch* watch = sync_.watch()) watch->inputCame(InputKind::breakKey, {});
+    arriveLocked(InputKind::breakKey, {});
   }
   sync_.notify();
+}
+
+void Keyboard::arriveLocked(InputKind kind, KeyPress key) {
+  ++keyDowns_;
+  if (kind == InputKind::press) pending_.push(key);  // dropped when the queue is full
+  if (kind == InputKind::breakKey) sync_.requestBreak();
 }
 
 }  // namespace brimmel

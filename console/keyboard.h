@@ -6,6 +6,7 @@
 
 #include "console/bounded_ring.h"
 #include "console/console_sync.h"
+#include "console/recording.h"
 #include "host/key_sink.h"
 #include "host/sound.h"
 
@@ -57,6 +58,10 @@ class Keyboard : public KeySink {
   void keyPressed(KeyPress key) override;
   void keyDownOnly() override;
   void breakPressed() override;
+
+  // Input that has come, with the console lock held: what the three calls
+  // above do, for a replay that gives recorded input on the game thread.
+  void arriveLocked(InputKind kind, KeyPress key);
 
  private:
   bool takeKeyLocked(KeyPress& key);

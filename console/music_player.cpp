@@ -16,6 +16,7 @@ void MusicPlayer::playMusic(std::string_view musicString) {
   bool breakPending = false;
   {
     auto lock = sync_.lock();
+    sync_.beginLook();
     breakPending = sync_.breakPending();
   }
   if (breakPending) stops_.breakStop();
@@ -35,6 +36,11 @@ void MusicPlayer::playMusic(std::string_view musicString) {
 }
 
 void MusicPlayer::playTone(std::int16_t frequency, float durationTicks) {
+  {
+    // A foreground tone sees a stop request while it waits.
+    auto lock = sync_.lock();
+    sync_.beginLook();
+  }
   if (std::isnan(durationTicks) || std::signbit(durationTicks)) stops_.errorStop("playTone");
   if (durationTicks == 0) {
     queue_.stopAllSound();

@@ -2,6 +2,11 @@
 
 namespace brimmel {
 
+namespace {
+// Stands for a stop of all sound among the entries hashed.
+constexpr std::uint8_t kStopMark = 0xFF;
+}  // namespace
+
 NoteQueue::NoteQueue(ConsoleSync& sync, ToneGenerator& toneGenerator)
     : sync_(sync), toneGenerator_(toneGenerator) {}
 
@@ -17,6 +22,11 @@ bool NoteQueue::appendEntry(const QueueEntry& entry, bool honourBreak) {
   }
   entries_.push(entry);
   if (entry.counted) ++countedWaiting_;
+  Fnv1a hash(queuedHash_);
+  hash.add(entry.counted ? 1 : 0);
+  hash.add16(entry.periods);
+  hash.add16(entry.frequency);
+  queuedHash_ = hash.value();
   return true;
 }
 
@@ -56,6 +66,9 @@ bool NoteQueue::waitWhileBusy() {
 
 void NoteQueue::stopAllSound() {
   auto lock = sync_.lock();
+  Fnv1a hash(queuedHash_);
+  hash.add(kStopMark);
+  queuedHash_ = hash.value();
   toneGenerator_.setTone(sync_.clock().now(), 0);
   entries_.clear();
   stopLocked();

@@ -4,6 +4,7 @@
 
 #include "console/bounded_ring.h"
 #include "console/console_sync.h"
+#include "console/fnv_hash.h"
 #include "host/clock.h"
 #include "host/sound.h"
 
@@ -50,6 +51,11 @@ class NoteQueue : public PeriodStepper {
   void playerStep(Nanos stepTime) override;
   std::int64_t quietStepsAhead() const override;
 
+  // A hash of every entry appended and every stop of all sound since the
+  // start: what the game has played, whatever the player has worked off.
+  // With the console lock held.
+  std::uint32_t queuedHashLocked() const { return queuedHash_; }
+
   // For tests and measurements.
   int entriesWaiting() const;
   bool running() const;
@@ -63,6 +69,7 @@ class NoteQueue : public PeriodStepper {
   bool running_ = false;
   Nanos startedAt_ = 0;             // when the player last started
   std::uint64_t notBusySteps_ = 0;  // steps that ended with the player not busy
+  std::uint32_t queuedHash_ = Fnv1a::kOffsetBasis;
 
   // With the console lock held.
   bool isBusyLocked() const;

@@ -168,6 +168,7 @@ void TextScreen::present() {
   }
   shown_ = image_;
   shownAny_ = true;
+  picturesShown_.fetch_add(1, std::memory_order_relaxed);
   display_.show(image_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class TextScreen {
   // shows nothing new.
   void present();
 
+  // Pictures handed to the display so far. Any thread.
+  std::uint64_t picturesShown() const { return picturesShown_.load(std::memory_order_relaxed); }
+
  private:
   void settleStart();
   void scrollPrintArea();
@@ -72,6 +76,7 @@ class TextScreen {
   // The picture last handed to the display.
   ScreenImage shown_;
   bool shownAny_ = false;
+  std::atomic<std::uint64_t> picturesShown_{0};
 };
 
 }  // namespace brimmel

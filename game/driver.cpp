@@ -15,6 +15,7 @@ std::string glyph(unsigned char code) {
 void runGame(Console& console) {
   console.screen().selectTextMode();
   Game game{console, GameState{}};
+  console.setSeedSource([&game] { return game.random.seed(); });
   game.state.gemColour = 1;
   game.state.heroRow = 10;
   game.state.heroCol = 10;

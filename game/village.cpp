@@ -43,6 +43,16 @@ constexpr const char* kOldMansTune =
   runClosingScreen(game);
 }
 
+// The refusal's words stand as long as the wrong riddle answer's do before
+// the closing screen clears them, 2.64 s, while that tune plays up to its
+// last note. Only time passes here, nothing is queued: the rest of the old
+// man's tune sounds on, and the closing screen's pauses queue behind it as
+// they would without the wait.
+void letTheRefusalBeRead(Game& game) {
+  constexpr int kStandsMs = 2'640;
+  game.console.pacer(1'000, kStandsMs).waitForNextPass();
+}
+
 bool refuses(const std::string& answer) {
   return answer == "Y" || answer == "y";
 }
@@ -60,6 +70,7 @@ void questDialogue(Game& game) {
     writeLine(game.screen(), "");
     writeLine(game.screen(),
               "Warriors with morals as screwed up as yours don't deserve to play this game!");
+    letTheRefusalBeRead(game);
     runClosingScreen(game);
   }
   writeLine(game.screen(),

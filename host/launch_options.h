@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace brimmel {
 
 // Which front end shows the screen and reads the keys.
@@ -34,6 +36,9 @@ struct LaunchOptions {
   PaletteChoice palette = PaletteChoice::automatic;
   Scaling scaling = Scaling::aspect;
   bool fullscreen = false;
+  std::string recordFile{};  // where the game is recorded as it is played; empty for none
+  std::string replayFile{};  // a recording to play back instead of the player's keys
+  bool check = false;        // with replayFile: replay on the virtual host, compare, print one line
 };
 
 }  // namespace brimmel

@@ -16,6 +16,34 @@ enum class StillReason : std::uint8_t {
   paused,
 };
 
+// The reasons that hold at once.
+class StillReasons {
+ public:
+  constexpr StillReasons() = default;
+  static constexpr StillReasons of(std::uint8_t bits) { return StillReasons(bits); }
+  static constexpr std::uint8_t bitOf(StillReason reason) {
+    return static_cast<std::uint8_t>(1U << static_cast<unsigned>(reason));
+  }
+  constexpr bool holds(StillReason reason) const { return (bits_ & bitOf(reason)) != 0; }
+  constexpr bool none() const { return bits_ == 0; }
+  constexpr bool operator==(const StillReasons&) const = default;
+
+ private:
+  constexpr explicit StillReasons(std::uint8_t bits) : bits_(bits) {}
+  std::uint8_t bits_ = 0;
+};
+
+// What shows the player that time stands still, and why, where a front end
+// can without touching the game's picture (a window's or a terminal's
+// title, a line beside the page's picture).
+class StandstillShown {
+ public:
+  virtual ~StandstillShown() = default;
+  // Each time the reasons that hold change, on whichever thread changed
+  // them, under the standstill's lock: it must not call the standstill.
+  virtual void timeStandsStill(StillReasons reasons) = 0;
+};
+
 // The one place where time stands still. A front end only says when a
 // reason begins and ends; the standstill stops the period clock and the
 // sound while any reason holds, and lets both go on from where they stood

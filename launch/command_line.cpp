@@ -26,9 +26,14 @@ enum OptionCode : int {
   kPalette,
   kScale,
   kFullscreen,
+  kRecord,
+  kReplay,
+  kCheck,
+  kExport,
+  kFrom,
 };
 
-constexpr std::array<option, 10> kOptions = {{
+constexpr std::array<option, 15> kOptions = {{
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"terminal", no_argument, nullptr, kTerminal},
@@ -38,6 +43,11 @@ constexpr std::array<option, 10> kOptions = {{
     {"palette", required_argument, nullptr, kPalette},
     {"scale", required_argument, nullptr, kScale},
     {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"check", no_argument, nullptr, kCheck},
+    {"export", required_argument, nullptr, kExport},
+    {"from", required_argument, nullptr, kFrom},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -109,6 +119,12 @@ constexpr std::array<Named<PaletteChoice>, 2> kPalettes = {{
     {"terminal", PaletteChoice::terminal},
 }};
 
+// A number for --scale sizes an exported GIF's pixels; a name fits the window.
+constexpr std::array<Named<int>, 2> kExportScales = {{
+    {"1", 1},
+    {"2", 2},
+}};
+
 constexpr std::array<Named<Scaling>, 3> kScalings = {{
     {"aspect", Scaling::aspect},
     {"integer", Scaling::integer},
@@ -135,6 +151,9 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
   opterr = 0;  // the problems are reported here, on one line
   CommandLine line;
   LaunchOptions& options = line.options;
+  std::optional<std::string> exportTo;
+  std::optional<std::string> exportFrom;
+  int exportScale = 0;  // not given
   for (;;) {
     const int code = getopt_long(argc, argv.data(), kShortOptions, kOptions.data(), nullptr);
     if (code == -1) break;
@@ -166,13 +185,39 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
         break;
       }
       case kScale: {
+        if (const auto scale = parseChoice(value, kExportScales)) {
+          exportScale = *scale;
+          break;
+        }
         const auto scaling = parseChoice(value, kScalings);
-        if (!scaling) return usageError(badValue(code, value, "aspect, integer or stretch"));
+        if (!scaling) {
+          return usageError(badValue(code, value, "aspect, integer or stretch; 1 or 2 for a GIF"));
+        }
         options.scaling = *scaling;
+        exportScale = 0;
         break;
       }
       case kFullscreen:
         options.fullscreen = true;
+        break;
+      case kRecord:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        options.recordFile = value;
+        break;
+      case kReplay:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        options.replayFile = value;
+        break;
+      case kCheck:
+        options.check = true;
+        break;
+      case kExport:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        exportTo = std::string(value);
+        break;
+      case kFrom:
+        if (value.empty()) return usageError(badValue(code, value, "a file name"));
+        exportFrom = std::string(value);
         break;
       case ':':
         return usageError("option '" + optionName(optopt) + "' needs a value");
@@ -184,6 +229,16 @@ CommandLine parseCommandLine(std::span<const char* const> args) {
     }
   }
   if (optind < argc) return usageError("unexpected argument '" + copies[optind] + "'");
+  if (options.check && options.replayFile.empty()) return usageError("--check needs --replay");
+  if (!options.recordFile.empty() && !options.replayFile.empty())
+    return usageError("--record and --replay do not go together");
+  if (exportTo && !exportFrom) return usageError("--export needs --from=FILE, the recording");
+  if (exportFrom && !exportTo) return usageError("--from goes with --export=OUT");
+  if (exportScale != 0 && !exportTo) return usageError("--scale=1 or 2 is for --export to a GIF");
+  if (exportTo) {
+    line.action = CommandLine::Action::exportRecording;
+    line.exportRequest = ExportRequest{*exportTo, *exportFrom, exportScale != 0 ? exportScale : 1};
+  }
   return line;
 }
 

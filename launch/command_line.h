@@ -4,21 +4,25 @@
 #include <string>
 
 #include "host/launch_options.h"
+#include "launch/export_command.h"
 
 namespace brimmel {
 
 // What the program does with its command line: start the game with the
-// options, or print a text and exit without touching the terminal.
+// options, export a recording, or print a text and exit without touching
+// the terminal.
 struct CommandLine {
   enum class Action {
-    run,         // start the game with `options`
-    help,        // print `text` on standard output, exit 0
-    version,     // print `text` on standard output, exit 0
-    usageError,  // print `text` (one line) on standard error, exit 2
+    run,              // start the game with `options`
+    help,             // print `text` on standard output, exit 0
+    version,          // print `text` on standard output, exit 0
+    usageError,       // print `text` (one line) on standard error, exit 2
+    exportRecording,  // write `exportRequest`'s file; no front end starts
   };
 
   Action action = Action::run;
   LaunchOptions options;
+  ExportRequest exportRequest;
   std::string text;  // ends in a newline; empty for run
 
   // The exit status of a command line that does not run the game.

@@ -20,7 +20,7 @@ RealHost::RealHost(const LaunchOptions& options) {
   if (*frontEnd == FrontEnd::window) {
     window_.emplace(
         options, surroundings.displayReachable, standstill_, [this] { closedDuringGame(); },
-        [this] { displayLost(); });
+        [this](std::string_view what) { displayLost(what); });
   } else {
     // The terminal's signals are blocked before any other member starts a
     // thread; the terminal thread reads them.
@@ -31,6 +31,11 @@ RealHost::RealHost(const LaunchOptions& options) {
   sound_.emplace(*clock_, options.mute, options.volume);
   standstill_.stops(*sound_);
   standstill_.stops(*clock_);
+  if (window_) {
+    standstill_.showsOn(*window_);
+  } else {
+    standstill_.showsOn(*terminal_);
+  }
 }
 
 Display& RealHost::display() {
@@ -51,6 +56,19 @@ void RealHost::connect(KeySink& sink) {
   }
 }
 
+void RealHost::connectControls(KeySink& controls) {
+  if (window_) {
+    window_->start(controls);
+  } else {
+    terminal_->start(controls, standstill_);
+  }
+}
+
+void RealHost::witnessEndings(EndingWitness& witness) {
+  witness_ = &witness;
+  if (terminal_) terminal_->witnessEndings(witness);
+}
+
 void RealHost::end(int status) {
   ending_.lock();  // never unlocked: the process ends here
   // The keys go first (they wake the game through the clock), and with them
@@ -63,6 +81,8 @@ void RealHost::end(int status) {
   }
   sound_.reset();
   clock_.reset();
+  if (!farewell_.empty()) std::printf("%s\n", farewell_.c_str());
+  std::fflush(stdout);
   // The window keeps the last picture until the player is done with it.
   if (window_) window_->waitUntilDismissed();
   std::exit(status);
@@ -72,6 +92,7 @@ void RealHost::closedDuringGame() {
   // Where the game thread is ending the program already, its wait for the
   // player sees the window closed.
   if (!ending_.try_lock()) return;
+  if (witness_ != nullptr) witness_->endedFromOutside("window-closed");
   window_->stopKeys();
   sound_->silence();
   // The game thread still runs and uses the clock and the sound: the
@@ -79,11 +100,12 @@ void RealHost::closedDuringGame() {
   _exit(0);
 }
 
-void RealHost::displayLost() {
+void RealHost::displayLost(std::string_view what) {
   // One line, and out at once as above: the other threads still run, and
   // the sound stops with the process. A window that the game thread waits
   // for after the end is gone all the same.
-  std::fputs("brimmel: the display went away\n", stderr);
+  if (witness_ != nullptr) witness_->endedFromOutside("display-lost");
+  std::fprintf(stderr, "brimmel: %.*s\n", static_cast<int>(what.size()), what.data());
   _exit(1);
 }
 

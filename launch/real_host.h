@@ -2,11 +2,14 @@
 
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/clock/real_clock.h"
 #include "host/clock/system_local_time.h"
 #include "host/launch_options.h"
 #include "host/platform.h"
+#include "host/recording_output.h"
 #include "host/sound/sdl_sound.h"
 #include "host/standstill/standstill_gate.h"
 #include "host/terminal/terminal_host.h"
@@ -35,18 +38,34 @@ class RealHost final : public Process {
   // them back while time stands still.
   void connect(KeySink& sink);
 
+  // Before connect: who is told when something outside the game ends it (a
+  // signal, Ctrl-C twice, a closed window, a lost display).
+  void witnessEndings(EndingWitness& witness);
+
   [[noreturn]] void end(int status) override;
+
+  // A line for standard output once the front end has let go of the
+  // terminal at the end: how a replay compared. Game thread, before end.
+  void sayAtEnd(std::string line) { farewell_ = std::move(line); }
+
+  // Instead of connect: keys go straight to `controls`, whether time stands
+  // still or not, for keys that work the program rather than the game (a
+  // replay's). `controls` may make time stand still through standstill().
+  void connectControls(KeySink& controls);
+  Standstill& standstill() { return standstill_; }
 
  private:
   // Window thread: the player closed the window while the game ran.
   void closedDuringGame();
-  // Window thread: the display went away.
-  [[noreturn]] void displayLost();
+  // Window thread: the display or the window went away, as `what` says.
+  [[noreturn]] void displayLost(std::string_view what);
 
   Display& display();
 
   // Held by whichever thread ends the program, until the process is gone.
   std::mutex ending_;
+  EndingWitness* witness_ = nullptr;
+  std::string farewell_;
   // Made first: the window tells it from the start whether it can be seen.
   StandstillGate standstill_;
   std::optional<TerminalHost> terminal_;

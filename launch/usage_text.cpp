@@ -4,6 +4,7 @@ namespace brimmel {
 
 std::string helpText() {
   return "Usage: brimmel [OPTION]...\n"
+         "   or: brimmel --export=OUT --from=FILE [--scale=2]\n"
          "The Saga Of Brimmel: a small colour text-mode adventure.\n"
          "\n"
          "Options:\n"
@@ -16,6 +17,13 @@ std::string helpText() {
          "      --palette=NAME     vga (the PC's exact colours) or terminal (its own 16)\n"
          "      --scale=NAME       the window's fit: aspect (default), integer or stretch\n"
          "      --fullscreen       start the window full screen\n"
+         "      --record=FILE      record the game into FILE as it is played\n"
+         "      --replay=FILE      play the recording FILE back in real time\n"
+         "      --check            with --replay: replay as fast as possible, compare,\n"
+         "                         print one line; exit 0 only when it replayed exactly\n"
+         "      --export=OUT       replay the recording --from=FILE into OUT: a terminal\n"
+         "                         cast (.cast), a GIF (.gif, --scale=2 for twice the\n"
+         "                         size) or the sound (.wav)\n"
          "\n"
          "Without --terminal or --window the game plays in the terminal it was\n"
          "started from, or in a window where it was not started from one. The\n"
@@ -29,7 +37,8 @@ std::string helpText() {
          "  riddles         a letter, then Enter\n"
          "  closing screen  Esc ends the program\n"
          "  window          F11 or Alt+Enter full screen, Shift+F11 the next fit,\n"
-         "                  F12 saves the picture as a PNG here\n"
+         "                  F12 saves the picture as a PNG in the pictures folder\n"
+         "                  (xdg-user-dir PICTURES, else ~/Pictures, else the home folder)\n"
          "\n"
          "In the terminal the keypad's digits play as the digits do. Ctrl-Z suspends\n"
          "the program and fg goes on where it stopped.\n"
@@ -38,8 +47,11 @@ std::string helpText() {
          "window, and in a terminal with the kitty keyboard protocol); Ctrl+Pause is\n"
          "Break. Time stands still too while the picture cannot be seen: a minimised\n"
          "or unfocused window, a terminal too small for it, a suspended program.\n"
+         "The window's title says why, and the terminal's where it has one.\n"
          "\n"
-         "Ctrl-C twice within a second ends the program from anywhere (status 130).\n";
+         "Ctrl-C twice within a second ends the program from anywhere (status 130).\n"
+         "\n"
+         "While a recording replays, Space pauses it and Esc stops it.\n";
 }
 
 // BRIMMEL_VERSION comes from the build, which takes it from the project's

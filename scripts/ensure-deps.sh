@@ -37,13 +37,18 @@ need_cmd groff groff-base
 need_cmd desktop-file-validate desktop-file-utils
 need_file /usr/include/gtest/gtest.h libgtest-dev
 need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+# The exports: giflib writes the GIF (it has no pkg-config file), libsndfile
+# the WAV, and asciinema plays the cast in its test.
+need_file /usr/include/gif_lib.h libgif-dev
+need_cmd asciinema asciinema
 if command -v pkg-config >/dev/null 2>&1; then
   need_pc ncursesw libncurses-dev
   need_pc sdl2 libsdl2-dev
   need_pc libpng libpng-dev
   need_pc x11 libx11-dev
+  need_pc sndfile libsndfile1-dev
 else
-  missing+=(libncurses-dev libsdl2-dev libpng-dev libx11-dev)
+  missing+=(libncurses-dev libsdl2-dev libpng-dev libx11-dev libsndfile1-dev)
 fi
 
 if [ "${1:-}" = "--format" ]; then

@@ -8,16 +8,34 @@ var BrimmelPageLibrary = {
     keyTimer: null,
     frameTimer: null,
     frameDueMs: Infinity, // when the asked-for frame's timer fires
+    stepDueMs: Infinity, // when the step timer fires
   },
 
-  brimmel_page_wait__deps: ['$BrimmelTimers', 'brimmel_page_wake'],
+  // The program's picture settles within this (FramePacing's kSettle).
+  $BrimmelSettleMs: 2,
+
+  brimmel_page_wait__deps: ['$BrimmelTimers', '$BrimmelSettleMs', 'brimmel_page_wake'],
   brimmel_page_wait: function (untilMs) {
+    var timers = BrimmelTimers;
+    // A picture the program left for a frame timer shows as soon as it
+    // stands suspended, where nothing of its own can change it before it
+    // would have settled: then the frame needs no task of its own. This
+    // runs once the WebAssembly has unwound, when it can be called again.
+    var resumesMs = Math.min(untilMs >= 0 ? untilMs : Infinity, timers.stepDueMs);
+    if (timers.frameTimer !== null && resumesMs >= performance.now() + BrimmelSettleMs) {
+      queueMicrotask(function () {
+        if (timers.frameTimer === null || timers.resumeWait === null) return;
+        clearTimeout(timers.frameTimer);
+        timers.frameTimer = null;
+        timers.frameDueMs = Infinity;
+        _brimmel_draw_settled_frame();
+      });
+    }
     return Asyncify.handleAsync(function () {
       return new Promise(function (resolve) {
-        BrimmelTimers.resumeWait = resolve;
+        timers.resumeWait = resolve;
         if (untilMs >= 0) {
-          BrimmelTimers.waitTimer = setTimeout(_brimmel_page_wake,
-            Math.max(0, untilMs - performance.now()));
+          timers.waitTimer = setTimeout(_brimmel_page_wake, Math.max(0, untilMs - performance.now()));
         }
       });
     });
@@ -40,9 +58,12 @@ var BrimmelPageLibrary = {
     var timers = BrimmelTimers;
     if (timers.stepTimer !== null) clearTimeout(timers.stepTimer);
     timers.stepTimer = null;
+    timers.stepDueMs = Infinity;
     if (atMs < 0) return;
+    timers.stepDueMs = atMs;
     timers.stepTimer = setTimeout(function () {
       timers.stepTimer = null;
+      timers.stepDueMs = Infinity;
       _brimmel_clock_due();
     }, Math.max(0, atMs - performance.now()));
   },
@@ -93,6 +114,11 @@ var BrimmelPageLibrary = {
 
   brimmel_page_audio_post: function (frame, frequency, bell) {
     Module.brimmelPage.audioPost(frame, frequency, bell !== 0);
+  },
+
+  brimmel_page_stands_still: function (why) {
+    var line = document.getElementById('standstill');
+    if (line) line.textContent = UTF8ToString(why);
   },
 
   brimmel_page_ended: function () {

@@ -61,8 +61,11 @@ void BrowserClock::resume() {
 }
 
 void BrowserClock::stepsDue() {
+  // The time is read once: every step due by it is taken, and a step that
+  // falls due meanwhile waits for the next wake.
   lastStepsMs_ = page_.nowMs();
-  while (const std::optional<Nanos> due = schedule_.takeDue(now())) {
+  const Nanos at = timeline_.at(static_cast<std::int64_t>(lastStepsMs_ * kNanosPerMs));
+  while (const std::optional<Nanos> due = schedule_.takeDue(at)) {
     stepper_->playerStep(*due);
   }
   schedule_.sleepThrough(stepper_->quietStepsAhead());

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "host/browser/page_timers.h"
-#include "host/browser/period_schedule.h"
 #include "host/clock.h"
+#include "host/clock/period_schedule.h"
 #include "host/clock/timeline.h"
 #include "host/suspendable.h"
 

@@ -77,6 +77,12 @@ void BrowserDisplay::askForFrame(FramePacing::Clock::time_point now) {
   brimmel_page_frame_after(std::chrono::duration<double, std::milli>(*due - now).count());
 }
 
+void BrowserDisplay::drawSettledFrame() {
+  if (!pacing_.due()) return;
+  pacing_.redrawNow(FramePacing::Clock::now());
+  drawFrame();
+}
+
 void BrowserDisplay::drawFrame() {
   // A picture still settling waits for its time.
   const auto now = FramePacing::Clock::now();

@@ -23,6 +23,10 @@ class BrowserDisplay final : public Display {
 
   // The page's frame timer, asked for by show or a blink phase.
   void drawFrame();
+  // The program waits, and nothing but the player can change the picture
+  // for a settling time: a picture still settling is drawn now, and its
+  // frame timer is no longer needed.
+  void drawSettledFrame();
 
   // The program has ended: the last picture stays, with the cursor shown
   // again in the PC's own shape.

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "host/browser/page_bridge.h"
+#include "host/pc/standstill_words.h"
 
 namespace brimmel {
 
@@ -11,6 +12,11 @@ BrowserHost::BrowserHost() : sound_(clock_), keyboard_(standstill_, standstill_)
   // The sound stands still first, so that it never runs on past the clock.
   standstill_.stops(sound_);
   standstill_.stops(clock_);
+  standstill_.showsOn(*this);
+}
+
+void BrowserHost::timeStandsStill(StillReasons reasons) {
+  brimmel_page_stands_still(whyTimeStandsStill(reasons).c_str());
 }
 
 Platform BrowserHost::platform() {

@@ -17,9 +17,10 @@ namespace brimmel {
 
 // The game on a web page: the canvas, the page's keys and touch pad, Web
 // Audio and the page's timers, on the page's one thread; time that stands
-// still while the tab is hidden or paused; and the way out, which leaves the
+// still while the tab is hidden or paused, and a line beside the picture
+// that says so; and the way out, which leaves the
 // last picture on the page.
-class BrowserHost final : public Process {
+class BrowserHost final : public Process, private StandstillShown {
  public:
   BrowserHost();
   BrowserHost(const BrowserHost&) = delete;
@@ -47,6 +48,8 @@ class BrowserHost final : public Process {
  private:
   // Asks the page for keyTimer when the keyboard has something due.
   void scheduleKeyTimer();
+  // The page says beside the picture why time stands still, while it does.
+  void timeStandsStill(StillReasons reasons) override;
 
   BridgeTimers timers_;
   BrowserClock clock_{timers_};

@@ -208,6 +208,7 @@
     });
     BrimmelTimers.resumeWait = null;
     BrimmelTimers.frameDueMs = Infinity;
+    BrimmelTimers.stepDueMs = Infinity;
     if (Asyncify.currData) _free(Asyncify.currData);
     Asyncify.currData = null;
     stackRestore(stackAtStart);

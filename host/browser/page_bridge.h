@@ -8,7 +8,10 @@
 extern "C" {
 
 // Suspends the program (Asyncify) until brimmel_page_wake or, unless
-// `untilMs` is negative, the page's time `untilMs`.
+// `untilMs` is negative, the page's time `untilMs`. Where nothing of the
+// program's own (this wait's end, the step timer) comes within a frame's
+// settling time, a frame asked for is drawn once it stands suspended,
+// through brimmel_draw_settled_frame, instead of on its timer.
 void brimmel_page_wait(double untilMs);
 // Ends a wait now; nothing if none is waiting.
 void brimmel_page_wake();
@@ -34,6 +37,10 @@ double brimmel_page_audio_frame();
 // Posts to the tone worklet a tone change to `frequency` on the audio's
 // `frame` or, where `bell` is 1, a beep of the bell there.
 void brimmel_page_audio_post(double frame, std::uint32_t frequency, int bell);
+
+// Shows `why` (UTF-8) beside the picture: why time stands still, or "" while
+// it runs.
+void brimmel_page_stands_still(const char* why);
 
 // The program has ended: the title says so and "Play again" appears. The
 // program never resumes after brimmel_page_halt.

@@ -1,16 +1,20 @@
 // The web page's entry point: wires the browser host to the console and runs
-// the game, and gives the page its ways in (keys, touches, timers, frames and
-// audio), each a function the page's JavaScript calls.
+// the game, recorded as it is played or replaying a recording, and gives the
+// page its ways in (keys, touches, timers, frames, audio and recordings),
+// each a function the page's JavaScript calls.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "game/game.h"
 #include "host/browser/browser_host.h"
+#include "host/browser/page_recording.h"
+#include "host/browser/page_recording_bridge.h"
 #include "host/browser/touch_pad_keys.h"
 
 namespace {
@@ -37,6 +41,15 @@ enum KeyFlag : int {
   kCapsLock = 64,
   kRepeat = 128,
 };
+
+// The game's recording, or the recording it replays; made as main starts,
+// dropped with its game.
+std::optional<brimmel::PageRecording> recording;
+
+// While a recording replays, the player's keys do not reach the game.
+bool watching() {
+  return recording && recording->watching();
+}
 
 brimmel::DomKeyDown domKeyDown(const char* code, const char* key, int flags) {
   return brimmel::DomKeyDown{
@@ -67,11 +80,13 @@ EMSCRIPTEN_KEEPALIVE int brimmel_page_takes_key(const char* code, const char* ke
 // The page's key-down, for the game: the browser's own keys too, which the
 // lone-modifier rule counts.
 EMSCRIPTEN_KEEPALIVE void brimmel_key_down(const char* code, const char* key, int flags) {
+  if (watching()) return;
   host().keyDown(domKeyDown(code, key, flags));
 }
 
 // The page's key-up, and its key timer.
 EMSCRIPTEN_KEEPALIVE void brimmel_key_up(const char* code) {
+  if (watching()) return;
   host().keyUp(code);
 }
 EMSCRIPTEN_KEEPALIVE void brimmel_key_timer() {
@@ -85,7 +100,7 @@ EMSCRIPTEN_KEEPALIVE void brimmel_keyboard_left() {
 // A touch on the pad's key `index` (in the order of brimmel_touch_pad).
 EMSCRIPTEN_KEEPALIVE void brimmel_touch_key(int index) {
   const auto keys = brimmel::touchPadKeys();
-  if (index >= 0 && static_cast<std::size_t>(index) < keys.size()) {
+  if (!watching() && index >= 0 && static_cast<std::size_t>(index) < keys.size()) {
     host().touchKey(keys[static_cast<std::size_t>(index)].press);
   }
 }
@@ -112,6 +127,10 @@ EMSCRIPTEN_KEEPALIVE void brimmel_page_visible(int visible) {
 
 EMSCRIPTEN_KEEPALIVE void brimmel_draw_frame() {
   host().display().drawFrame();
+}
+
+EMSCRIPTEN_KEEPALIVE void brimmel_draw_settled_frame() {
+  host().display().drawSettledFrame();
 }
 
 EMSCRIPTEN_KEEPALIVE void brimmel_clock_due() {
@@ -154,10 +173,19 @@ EMSCRIPTEN_KEEPALIVE const char* brimmel_tone_log(int from) {
   return json.c_str();
 }
 
-// The game that ended is dropped, its host and console with it; the next
+// The game played so far as a .brimrec file's text, for "Save recording"
+// and "Share"; empty before the game starts and while a recording replays.
+EMSCRIPTEN_KEEPALIVE const char* brimmel_recording() {
+  static std::string text;
+  text = recording && !recording->watching() ? recording->savedText() : "";
+  return text.c_str();
+}
+
+// The game that ended is dropped, its host, console and recording with it; the next
 // run of main starts afresh. The page calls this only once the program has
 // ended, and has discarded the ended program's suspended stack.
 EMSCRIPTEN_KEEPALIVE void brimmel_new_game() {
+  recording.reset();
   currentConsole.reset();
   currentHost.reset();
 }
@@ -166,6 +194,19 @@ EMSCRIPTEN_KEEPALIVE void brimmel_new_game() {
 
 int main() {
   brimmel::Console& console = currentConsole.emplace(host().platform());
+  std::optional<std::string> watch;
+  if (char* text = brimmel_page_watch_text()) {
+    watch = text;
+    std::free(text);
+  }
+  recording.emplace(console, host().platform().clock, watch, [](const std::string& outcome) {
+    brimmel_page_replay_outcome(outcome.c_str());
+  });
   host().connect(console.keySink());
-  brimmel::runGame(console);
+  try {
+    brimmel::runGame(console);
+  } catch (const brimmel::ReplayStopped& stop) {
+    recording->replayStopped(stop);
+    host().platform().process.end(0);
+  }
 }

@@ -1,32 +1,12 @@
 #include "host/clock/real_clock.h"
 
 #include <sys/prctl.h>
-#include <time.h>
 
-#include <algorithm>
-#include <chrono>
+#include "host/clock/period_schedule.h"
 
 namespace brimmel {
 
 namespace {
-
-std::int64_t monotonicNanos() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-void sleepUntilMonotonic(std::int64_t nanos) {
-  const timespec ts{.tv_sec = static_cast<time_t>(nanos / 1'000'000'000),
-                    .tv_nsec = static_cast<long>(nanos % 1'000'000'000)};
-  // Interrupted by a signal: the loop finds the step not yet due and sleeps
-  // again.
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
-}
-
-// Further behind than this (the machine was suspended, the process stopped)
-// the clock starts counting afresh instead of replaying the steps it missed.
-constexpr Nanos kCatchUpLimit = 100'000'000;
 
 // The game thread's deadlines are the cave's bursts, 5 ms apart, and a pause
 // before the last key; neither needs meeting to the millisecond while
@@ -41,7 +21,8 @@ constexpr std::int64_t kExactAfterNotify = 200'000'000;
 
 }  // namespace
 
-RealClock::RealClock() : timeline_(monotonicNanos()), thread_([this] { run(); }) {}
+RealClock::RealClock(MonotonicTime& time)
+    : time_(time), timeline_(time.now()), thread_([this] { run(); }) {}
 
 RealClock::~RealClock() {
   {
@@ -59,7 +40,7 @@ void RealClock::attach(PeriodStepper& stepper) {
 
 Nanos RealClock::now() {
   std::lock_guard timeline(timelineMutex_);
-  return timeline_.at(monotonicNanos());
+  return timeline_.at(time_.now());
 }
 
 std::optional<std::int64_t> RealClock::monotonicAt(Nanos at) {
@@ -75,7 +56,7 @@ bool RealClock::suspended() {
 void RealClock::suspend() {
   std::lock_guard lock(mutex_);
   std::lock_guard timeline(timelineMutex_);
-  timeline_.standStill(monotonicNanos());
+  timeline_.standStill(time_.now());
 }
 
 void RealClock::resume() {
@@ -86,7 +67,7 @@ void RealClock::resume() {
     std::lock_guard lock(mutex_);
     std::lock_guard timeline(timelineMutex_);
     if (!timeline_.standingStill()) return;
-    timeline_.goOn(monotonicNanos());
+    timeline_.goOn(time_.now());
     console = consoleMutex_;
   }
   wake_.notify_all();
@@ -111,8 +92,12 @@ void RealClock::startStepping() {
 }
 
 void RealClock::stopStepping() {
-  std::lock_guard lock(mutex_);
-  stepping_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    stepping_ = false;
+  }
+  // The stepping thread may be sleeping through a long note.
+  wake_.notify_all();
 }
 
 void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
@@ -132,17 +117,15 @@ void RealClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
     changed_.wait(lock);
   } else {
     const bool quiet =
-        monotonicNanos() - lastNotified_.load(std::memory_order_relaxed) >= kExactAfterNotify;
+        time_.now() - lastNotified_.load(std::memory_order_relaxed) >= kExactAfterNotify;
     const std::int64_t slack = quiet ? kGameWakeSlack : 0;
     const std::int64_t wakeAt = *until >= kNoDeadline - slack ? kNoDeadline : *until + slack;
-    // steady_clock is CLOCK_MONOTONIC, the clock this timeline is taken from.
-    changed_.wait_until(lock,
-                        std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeAt)});
+    time_.waitUntil(changed_, lock, wakeAt);
   }
 }
 
 void RealClock::notify() {
-  lastNotified_.store(monotonicNanos(), std::memory_order_relaxed);
+  lastNotified_.store(time_.now(), std::memory_order_relaxed);
   changed_.notify_all();
 }
 
@@ -154,45 +137,44 @@ void RealClock::run() {
   prctl(PR_SET_NAME, "period clock");
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stepping_ || quit_; });
+    // Every sleep of this thread is the time's, so a test's time sees it.
+    while (!stepping_ && !quit_)
+      time_.waitUntil(wake_, lock, kNoDeadline);
     if (quit_) return;
-    const std::uint64_t run = run_;
-    Nanos start = runStart_;
-    std::int64_t step = 1;
-    // The next step that needs a wake: the steps before it only count a
-    // note down, and are taken with it.
-    std::int64_t wakeStep = 1;
+    stepRun(lock, run_);
+  }
+}
+
+void RealClock::stepRun(std::unique_lock<std::mutex>& lock, std::uint64_t run) {
+  PeriodSchedule schedule;
+  schedule.start(runStart_);
+  while (stillStepping(run)) {
+    const std::optional<std::int64_t> wakeAt = monotonicAt(*schedule.nextDue());
+    if (!wakeAt) {
+      // Suspended: no step until the timeline goes on.
+      time_.waitUntil(wake_, lock, kNoDeadline);
+      continue;
+    }
+    if (time_.now() < *wakeAt) {
+      // Woken early by a stop, a new run, a resume or the end, the loop
+      // looks again.
+      time_.waitUntil(wake_, lock, *wakeAt);
+      continue;
+    }
+    // Every step that is due by now, in order, each with its ideal time.
+    PeriodStepper& stepper = *stepper_;
     while (stillStepping(run)) {
-      const Nanos due = start + periodsToNanos(std::max(step, wakeStep));
-      const std::optional<std::int64_t> wakeAt = monotonicAt(due);
-      if (!wakeAt) {
-        // Suspended: no step until the timeline goes on.
-        wake_.wait(lock, [&] { return !suspended() || !stillStepping(run); });
-        continue;
-      }
+      const std::optional<Nanos> due = schedule.takeDue(now());
+      if (!due) break;
       lock.unlock();
-      sleepUntilMonotonic(*wakeAt);
-      Nanos late = now() - due;
-      lock.lock();
-      if (late > kCatchUpLimit) {
-        start = now() - periodsToNanos(step);
-        wakeStep = step;
-        late = 0;
-      }
-      // Every step that is due by now, in order, each with its ideal time.
-      PeriodStepper& stepper = *stepper_;
-      while (late >= 0 && stillStepping(run)) {
-        lock.unlock();
-        stepper.playerStep(start + periodsToNanos(step));
-        lock.lock();
-        ++step;
-        late = now() - (start + periodsToNanos(step));
-      }
-      if (!stillStepping(run)) break;
-      lock.unlock();
-      wakeStep = step + stepper.quietStepsAhead();
+      stepper.playerStep(*due);
       lock.lock();
     }
+    if (!stillStepping(run)) return;
+    lock.unlock();
+    const std::int64_t quiet = stepper.quietStepsAhead();
+    lock.lock();
+    schedule.sleepThrough(quiet);
   }
 }
 

@@ -8,25 +8,27 @@
 #include <thread>
 
 #include "host/clock.h"
+#include "host/clock/monotonic_time.h"
 #include "host/clock/timeline.h"
 #include "host/suspendable.h"
 
 namespace brimmel {
 
 // The period clock in real time: a thread of its own calls playerStep on
-// absolute deadlines, step n of a run at the run's start + n periods, so the
-// steps never drift; late steps are caught up in order. While a note only
-// counts down the thread sleeps through its steps, taking them with the step
-// after them, and while not stepping it sleeps without waking at all.
+// absolute deadlines, when a PeriodSchedule says: step n of a run at the
+// run's start + n periods, so the steps never drift; late steps are caught
+// up in order. While a note only counts down the thread sleeps through its
+// steps, taking them with the step after them, and while not stepping it
+// sleeps without waking at all. A stop or a new run ends its sleep at once.
 //
-// The timeline is CLOCK_MONOTONIC less the time the clock spent suspended
-// (a Timeline): while suspended, now() stands still, no step runs and a
-// wait with a deadline lasts until the clock goes on; afterwards all of them
-// go on from where they stood. suspend() and resume() may come from any
-// thread but the game thread, never with the console lock held.
+// The timeline is a MonotonicTime (CLOCK_MONOTONIC unless a test gives its
+// own) less the time the clock spent suspended (a Timeline): while suspended, now() stands still,
+// no step runs and a wait with a deadline lasts until the clock goes on; afterwards all of them go
+// on from where they stood. suspend() and resume() may come from any thread but the game thread,
+// never with the console lock held.
 class RealClock final : public Clock, public Suspendable {
  public:
-  RealClock();
+  explicit RealClock(MonotonicTime& time = systemMonotonicTime());
   ~RealClock() override;
   RealClock(const RealClock&) = delete;
   RealClock& operator=(const RealClock&) = delete;
@@ -43,12 +45,16 @@ class RealClock final : public Clock, public Suspendable {
 
  private:
   void run();
-  // CLOCK_MONOTONIC's time when the timeline reaches `at`, or none while
+  // Steps run `run` until it ends; with mutex_ held.
+  void stepRun(std::unique_lock<std::mutex>& lock, std::uint64_t run);
+  // The monotonic time when the timeline reaches `at`, or none while
   // suspended.
   std::optional<std::int64_t> monotonicAt(Nanos at);
   bool suspended();
   // With mutex_ held: whether run `run` is still the one being stepped.
   bool stillStepping(std::uint64_t run) const { return stepping_ && run_ == run && !quit_; }
+
+  MonotonicTime& time_;
 
   // The clock's own state. Lock order: the console lock first, then this;
   // never held while calling playerStep.
@@ -70,7 +76,7 @@ class RealClock final : public Clock, public Suspendable {
 
   // The game thread's waits, on the console lock.
   std::condition_variable changed_;
-  // CLOCK_MONOTONIC at the last notify, in ns.
+  // The monotonic time at the last notify, in ns.
   std::atomic<std::int64_t> lastNotified_{0};
 
   std::thread thread_;

@@ -13,6 +13,9 @@
 
 namespace brimmel {
 
+// nanosToSamples, the nearest whole sample to a time on the clock's
+// timeline, comes with tone_synth.h.
+
 // The sound itself, apart from any device: turns tone changes stamped on the
 // clock's timeline into 48 kHz mono samples, with the bell mixed in beside
 // (the samples themselves come from a ToneSynth).

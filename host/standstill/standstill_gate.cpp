@@ -4,7 +4,7 @@ namespace brimmel {
 namespace {
 
 constexpr std::uint8_t bitOf(StillReason reason) {
-  return static_cast<std::uint8_t>(1U << static_cast<unsigned>(reason));
+  return StillReasons::bitOf(reason);
 }
 
 }  // namespace
@@ -18,6 +18,12 @@ void StandstillGate::stops(Suspendable& time) {
 void StandstillGate::connect(KeySink& console) {
   std::lock_guard lock(mutex_);
   console_ = &console;
+}
+
+void StandstillGate::showsOn(StandstillShown& shown) {
+  std::lock_guard lock(mutex_);
+  shown_ = &shown;
+  shown.timeStandsStill(StillReasons::of(reasons_));
 }
 
 void StandstillGate::hold(StillReason reason) {
@@ -35,8 +41,10 @@ void StandstillGate::pausePressed() {
 }
 
 void StandstillGate::holdLocked(StillReason reason) {
+  if ((reasons_ & bitOf(reason)) != 0) return;
   const bool wasRunning = reasons_ == 0;
   reasons_ |= bitOf(reason);
+  if (shown_ != nullptr) shown_->timeStandsStill(StillReasons::of(reasons_));
   if (!wasRunning) return;
   for (Suspendable* time : stopped_)
     time->suspend();
@@ -45,6 +53,7 @@ void StandstillGate::holdLocked(StillReason reason) {
 void StandstillGate::releaseLocked(StillReason reason) {
   if ((reasons_ & bitOf(reason)) == 0) return;
   reasons_ &= static_cast<std::uint8_t>(~bitOf(reason));
+  if (shown_ != nullptr) shown_->timeStandsStill(StillReasons::of(reasons_));
   if (reasons_ != 0) return;
   for (auto time = stopped_.rbegin(); time != stopped_.rend(); ++time)
     (*time)->resume();

@@ -33,6 +33,10 @@ class StandstillGate final : public Standstill, public KeySink {
   // Where the keys go that time lets through; until then none goes anywhere.
   void connect(KeySink& console);
 
+  // From now on `shown` hears, at once and after each change, which reasons
+  // hold. One at a time: a second takes the first one's place.
+  void showsOn(StandstillShown& shown);
+
   void hold(StillReason reason) override;
   void release(StillReason reason) override;
   void pausePressed() override;
@@ -48,10 +52,11 @@ class StandstillGate final : public Standstill, public KeySink {
   // A key went down: whether it goes on to the console. Ends a pause.
   bool takeKeyLocked();
 
-  std::mutex mutex_;  // guards the three below
+  std::mutex mutex_;  // guards the four below
   std::vector<Suspendable*> stopped_;
   std::uint8_t reasons_ = 0;  // a bit for each StillReason that holds
   KeySink* console_ = nullptr;
+  StandstillShown* shown_ = nullptr;
 };
 
 }  // namespace brimmel

@@ -10,6 +10,7 @@
 
 #include "host/pc/cp437.h"
 #include "host/pc/scroll_finder.h"
+#include "host/terminal/cursor_style.h"
 
 namespace brimmel {
 namespace {
@@ -18,9 +19,6 @@ namespace {
 constexpr int kInvisible = 0;
 constexpr int kNormal = 1;
 constexpr int kVeryVisible = 2;
-// The shapes of the cursor-style sequence: steady block and steady underline.
-constexpr int kSteadyBlock = 2;
-constexpr int kSteadyUnderline = 4;
 
 // Rows past the terminal's last are out of view.
 int rowsInView() {
@@ -222,8 +220,7 @@ void ScreenPainter::setCursorShape(CursorShape shape) {
   curs_set(kNormal);  // writes at once, as the frame before it did
   if (shapeSequence_ != nullptr) {
     session_.cursorShapeChanged();
-    const int style = shape == CursorShape::underline ? kSteadyUnderline : kSteadyBlock;
-    writeNow(tiparm(shapeSequence_, style));
+    writeNow(tiparm(shapeSequence_, cursorStyleOf(shape)));
   } else if (shape == CursorShape::halfBlock) {
     // Without shapes, the insert mode's cursor is at least the more visible one.
     curs_set(kVeryVisible);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pc/standstill_words.h"
 #include "host/terminal/host_signals.h"
 #include "host/terminal/shell_picture.h"
 
@@ -154,6 +155,35 @@ void TerminalHost::wake() {
   [[maybe_unused]] const ssize_t n = write(wakeFd_, &one, sizeof one);
 }
 
+void TerminalHost::timeStandsStill(StillReasons reasons) {
+  {
+    std::lock_guard lock(mutex_);
+    if (reasons == stillReasons_) return;
+    stillReasons_ = reasons;
+  }
+  wake();
+}
+
+void TerminalHost::showTitle() {
+  if (!titleStrings_) return;
+  std::string title;
+  {
+    std::lock_guard lock(mutex_);
+    // Until time first stands still the terminal keeps its own title.
+    if (stillReasons_.none() && !shownTitle_) return;
+    title = gameTitle(stillReasons_);
+  }
+  if (title == shownTitle_) return;
+  writeAll(STDOUT_FILENO, titleBytes(*titleStrings_, title, !shownTitle_));
+  shownTitle_ = std::move(title);
+}
+
+void TerminalHost::giveTitleBack() {
+  if (!shownTitle_) return;
+  writeAll(STDOUT_FILENO, titleBackBytes());
+  shownTitle_.reset();
+}
+
 void TerminalHost::start(KeySink& sink, Standstill& standstill) {
   sink_ = &sink;
   standstill_ = &standstill;
@@ -178,6 +208,7 @@ void TerminalHost::finish() {
 
 void TerminalHost::leaveWithLastPicture() {
   takeOpenAnswers();
+  giveTitleBack();
   session_.leave();
   std::lock_guard lock(mutex_);
   writeAll(STDOUT_FILENO, shellPicture(latest_, session_.palette().depth));
@@ -187,6 +218,7 @@ void TerminalHost::run() {
   // Named, so that a thread's share of the process can be told apart.
   pthread_setname_np(pthread_self(), "terminal");
   pollfd fds[] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd_, POLLIN, 0}, {signalFd_, POLLIN, 0}};
+  titleStrings_ = terminalTitleStrings();
   sizeKnown();
   redrawAll();  // the first frame draws everything
   const std::string early = session_.takeEarlyInput();
@@ -214,6 +246,7 @@ void TerminalHost::run() {
       if (stopping_) return;
     }
     paintIfDue();
+    showTitle();
   }
 }
 
@@ -364,6 +397,7 @@ void TerminalHost::suspend() {
   if (!someoneCanContinue()) return;  // the game goes on, as if never asked
   standstill_->hold(StillReason::suspended);
   takeOpenAnswers();
+  giveTitleBack();
   session_.tearDown();
   // The whole job stops, as the shell expects of Ctrl-Z; this thread goes on
   // from here once it is continued.
@@ -420,12 +454,21 @@ void TerminalHost::handleSignals() {
 void TerminalHost::endByCtrlC() {
   // The game thread may be anywhere: the end steps that need no help from it.
   // Leaving the process silences the sound device with it.
+  if (witness_ != nullptr) witness_->endedFromOutside("interrupted");
   leaveWithLastPicture();
   _exit(kCtrlCStatus);
 }
 
 void TerminalHost::endBySignal(int signal) {
-  if (signal != SIGHUP) takeOpenAnswers();  // after a hang-up nothing answers
+  if (witness_ != nullptr) {
+    witness_->endedFromOutside(signal == SIGHUP    ? "hangup"
+                               : signal == SIGTERM ? "terminated"
+                                                   : "quit");
+  }
+  if (signal != SIGHUP) {
+    takeOpenAnswers();  // after a hang-up nothing answers, nor shows a title
+    giveTitleBack();
+  }
   session_.leave();
   // Die of the signal itself, so that whoever started the program sees why.
   std::signal(signal, SIG_DFL);

@@ -11,11 +11,13 @@
 #include "host/launch_options.h"
 #include "host/pc/frame_pacing.h"
 #include "host/pc/utf8_decoder.h"
+#include "host/recording_output.h"
 #include "host/standstill.h"
 #include "host/terminal/kitty_keys.h"
 #include "host/terminal/screen_painter.h"
 #include "host/terminal/status_report.h"
 #include "host/terminal/terminal_session.h"
+#include "host/terminal/terminal_title.h"
 
 namespace brimmel {
 
@@ -38,8 +40,9 @@ namespace brimmel {
 // Where no job-control shell could continue the program, neither suspends
 // it. Time stands still too while the terminal is too small for the picture
 // and shows what size it needs instead; once it fits, the whole picture is
-// drawn anew.
-class TerminalHost final : public Display {
+// drawn anew. While time stands still the terminal's title says why, where
+// the terminal has a title, and the title from before comes back at the end.
+class TerminalHost final : public Display, public StandstillShown {
  public:
   // Sets the terminal up; where that is impossible, says why on stderr and
   // ends the process with status 1. Call blockHostSignals() first. `palette`
@@ -53,10 +56,16 @@ class TerminalHost final : public Display {
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
 
+  // The title says why time stands still, while it does. Any thread.
+  void timeStandsStill(StillReasons reasons) override;
+
   // Starts the terminal thread, which from now on delivers keys to `sink`
   // and tells `standstill` when the picture cannot be seen and when Pause
   // goes down.
   void start(KeySink& sink, Standstill& standstill);
+
+  // Before start: who is told when a signal or Ctrl-C twice ends the program.
+  void witnessEndings(EndingWitness& witness) { witness_ = &witness; }
 
   // The exit status after Ctrl-C twice, as for a program ended by SIGINT.
   static constexpr int kCtrlCStatus = 130;
@@ -89,6 +98,10 @@ class TerminalHost final : public Display {
   // The terminal's size is known anew: time stands still while it is too small.
   void sizeKnown();
   void redrawAll();
+  // The title as the standstill last said, where it changed.
+  void showTitle();
+  // The title from before the program set one, before the terminal is handed back.
+  void giveTitleBack();
   // Leaves the terminal as it was found and prints the last picture on its
   // normal screen; only the thread that owns the terminal may.
   void leaveWithLastPicture();
@@ -100,14 +113,16 @@ class TerminalHost final : public Display {
   TerminalSession session_;
   KeySink* sink_ = nullptr;
   Standstill* standstill_ = nullptr;
+  EndingWitness* witness_ = nullptr;
   int wakeFd_ = -1;
   int signalFd_ = -1;
   std::thread thread_;
 
-  mutable std::mutex mutex_;  // guards the three below
+  mutable std::mutex mutex_;  // guards the four below
   ScreenImage latest_;
   FramePacing pacing_;
   bool stopping_ = false;
+  StillReasons stillReasons_;
 
   // Terminal thread only.
   ScreenPainter painter_;
@@ -119,6 +134,10 @@ class TerminalHost final : public Display {
   int unanswered_ = 0;
   std::chrono::steady_clock::time_point askedAt_{};
   StatusAnswerFilter statusAnswers_;
+  // How this terminal sets its title, where it can; the title it shows,
+  // where the program set one since the terminal was set up.
+  std::optional<TitleStrings> titleStrings_;
+  std::optional<std::string> shownTitle_;
 };
 
 }  // namespace brimmel

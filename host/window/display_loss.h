@@ -1,15 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 namespace brimmel {
 
-// What happens when the connection to the X display breaks (the X server
-// ended, a forwarded ssh link dropped): `lost` runs on whichever thread
-// found the connection gone, and must end the process there; should it
-// return, the process ends with status 1. Xlib's own handler would print
-// its message and call exit() under the threads that still use the window,
-// the clock and the sound.
-void whenDisplayIsLost(std::function<void()> lost);
+// What happens when the window can no longer be shown: the connection to
+// the X display broke (the X server ended, a forwarded ssh link dropped), or
+// the window was destroyed from outside (xdotool windowclose, xkill's way,
+// which asks the program nothing). `lost` runs on whichever thread found it
+// out, with a few words for the player ("the display went away"), and must
+// end the process there; should it return, the process ends with status 1.
+// Xlib's own handlers would print their message, or a dump of the failed
+// request, and call exit() under the threads that still use the window, the
+// clock and the sound. Call it before SDL opens the display.
+void whenDisplayIsLost(std::function<void(std::string_view what)> lost);
 
 }  // namespace brimmel

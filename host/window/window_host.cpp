@@ -62,7 +62,8 @@ void holdWhile(Standstill& standstill, StillReason reason, bool holds) {
 }  // namespace
 
 WindowHost::WindowHost(const LaunchOptions& options, bool displayReachable, Standstill& standstill,
-                       std::function<void()> closedDuringGame, std::function<void()> displayLost)
+                       std::function<void()> closedDuringGame,
+                       std::function<void(std::string_view what)> displayLost)
     : options_(options),
       displayReachable_(displayReachable),
       closedDuringGame_(std::move(closedDuringGame)),
@@ -93,6 +94,15 @@ void WindowHost::show(const ScreenImage& image) {
     // A frame already waiting only comes later now: the window thread wakes
     // for it as it planned and finds it not yet due.
     if (frameWaiting) return;
+  }
+  wake();
+}
+
+void WindowHost::timeStandsStill(StillReasons reasons) {
+  {
+    std::lock_guard lock(mutex_);
+    if (reasons == stillReasons_) return;
+    stillReasons_ = reasons;
   }
   wake();
 }
@@ -222,8 +232,8 @@ std::string WindowHost::open() {
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
   const WindowSize size = initialWindowSize(scaling_, usable.w, usable.h);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Full screen only once the window stands, in whichever way is there.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   shownTitle_ = title_.textAt(std::chrono::steady_clock::now());
   window_ = SDL_CreateWindow(shownTitle_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.width, size.height, flags);
@@ -233,6 +243,7 @@ std::string WindowHost::open() {
   // Below the picture's own size the text cannot be read. After the
   // painter, which may create the window afresh for its own kind of drawing.
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
+  if (options_.fullscreen) setFullscreen(true);
   SDL_StartTextInput();
   opened_ = std::chrono::steady_clock::now();
   return {};
@@ -423,15 +434,27 @@ void WindowHost::toggleFullscreen() {
 }
 
 bool WindowHost::isFullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return placeBeforeFullscreen_.has_value() ||
+         (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void WindowHost::setFullscreen(bool full) {
-  SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  // A window opened full screen has not given the window manager its
-  // minimum size yet.
-  if (!full) SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
   windowChanged_ = true;
+  if (placeBeforeFullscreen_) {
+    if (full) return;
+    putWindowAt(window_, *placeBeforeFullscreen_);
+    placeBeforeFullscreen_.reset();
+    return;
+  }
+  if (full && !windowManagerLooksAfter(window_)) {
+    // Nobody would hear SDL ask for full screen, nor give the window its
+    // place back after: the window covers the screen by itself, and it has
+    // no frame to hide.
+    placeBeforeFullscreen_ = placeOf(window_);
+    putWindowAt(window_, screenOf(window_));
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void WindowHost::savePicture() {
@@ -456,6 +479,10 @@ void WindowHost::showEnded() {
 }
 
 void WindowHost::showTitle(SteadyTime now) {
+  {
+    std::lock_guard lock(mutex_);
+    title_.standsStill(stillReasons_);
+  }
   std::string text = title_.textAt(now);
   if (text == shownTitle_) return;
   shownTitle_ = std::move(text);

@@ -7,7 +7,9 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "host/standstill.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_life.h"
+#include "host/window/window_manager.h"
 #include "host/window/window_painter.h"
 #include "host/window/window_title.h"
 
@@ -41,8 +44,8 @@ namespace brimmel {
 // has lost the keyboard focus. Where no window manager gives the focus (a
 // bare X display, where it follows the pointer) the window may never hear
 // that it has it again: a key that reaches the window shows that it has.
-// The Pause key pauses.
-class WindowHost final : public Display {
+// The Pause key pauses. The title says why time stands still, while it does.
+class WindowHost final : public Display, public StandstillShown {
  public:
   // Opens the window ("The Saga Of Brimmel") as `options` say; where no
   // window can be opened, says why on stderr and ends the process with
@@ -51,10 +54,12 @@ class WindowHost final : public Display {
   // for by name, no window is tried. `standstill` hears from the window thread when the picture
   // cannot be seen, until stopKeys(). `closedDuringGame` is called on the
   // window thread when the player closes the window before the program has
-  // ended; `displayLost`, where given, when the display has gone away, and
-  // it ends the process.
+  // ended; `displayLost`, where given, when the display has gone away or the
+  // window was destroyed from outside, with a few words of which, and it
+  // ends the process.
   WindowHost(const LaunchOptions& options, bool displayReachable, Standstill& standstill,
-             std::function<void()> closedDuringGame, std::function<void()> displayLost = nullptr);
+             std::function<void()> closedDuringGame,
+             std::function<void(std::string_view what)> displayLost = nullptr);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
@@ -62,6 +67,9 @@ class WindowHost final : public Display {
   // A blank screen with the cursor at the top left.
   ScreenImage startImage() override { return ScreenImage{}; }
   void show(const ScreenImage& image) override;
+
+  // The title says why time stands still, while it does. Any thread.
+  void timeStandsStill(StillReasons reasons) override;
 
   // From now on keys go to `sink`, beginning with those that went down
   // since the window opened.
@@ -111,7 +119,7 @@ class WindowHost final : public Display {
   const LaunchOptions options_;
   const bool displayReachable_;
   const std::function<void()> closedDuringGame_;
-  const std::function<void()> displayLost_;
+  const std::function<void(std::string_view what)> displayLost_;
   std::uint32_t wakeEvent_ = 0;  // set before the constructor returns
   std::thread thread_;
 
@@ -126,6 +134,7 @@ class WindowHost final : public Display {
   FramePacing pacing_;
   WindowLife life_ = WindowLife::playing;  // moved only through after()
   bool readBackWanted_ = false;
+  StillReasons stillReasons_;
   std::vector<std::uint32_t> readBackPixels_;
   int readBackWidth_ = 0;
   int readBackHeight_ = 0;
@@ -146,6 +155,9 @@ class WindowHost final : public Display {
   std::string shownTitle_;
   bool hidden_ = false;     // minimised or hidden, as last told
   bool unfocused_ = false;  // without the keyboard, as last told
+  // Full screen where no window manager looks after the window: it is moved
+  // over the whole screen, and this is the place it goes back to.
+  std::optional<WindowPlace> placeBeforeFullscreen_;
   ScreenImage shown_;
   BlinkPhases shownPhases_;
   std::vector<std::uint32_t> pixels_;

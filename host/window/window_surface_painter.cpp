@@ -13,11 +13,31 @@ bool holdsRgbPixels(const SDL_Surface* surface) {
          format->Bmask == 0xFF;
 }
 
+// An SDL window's own surface.
+class SdlSurfaceWindow final : public SurfaceWindow {
+ public:
+  explicit SdlSurfaceWindow(SDL_Window* window) : window_(window) {}
+  // A valid surface comes back as it is; after a resize SDL makes a new one.
+  SDL_Surface* surface() override { return SDL_GetWindowSurface(window_); }
+  void sendWhole() override { SDL_UpdateWindowSurface(window_); }
+  void sendRects(std::span<const SDL_Rect> rects) override {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+
+ private:
+  SDL_Window* window_;
+};
+
 }  // namespace
 
 bool WindowSurfacePainter::open(SDL_Window* window, std::string& error) {
-  window_ = window;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  sdlWindow_ = std::make_unique<SdlSurfaceWindow>(window);
+  return open(*sdlWindow_, error);
+}
+
+bool WindowSurfacePainter::open(SurfaceWindow& window, std::string& error) {
+  window_ = &window;
+  SDL_Surface* surface = window.surface();
   if (surface == nullptr) {
     error = std::string("no window surface: ") + SDL_GetError();
     return false;
@@ -51,8 +71,7 @@ std::span<std::uint32_t> WindowSurfacePainter::row(int y) const {
 
 void WindowSurfacePainter::paint(std::span<const std::uint32_t> picture, ChangedRows changed,
                                  Scaling scaling, bool windowChanged) {
-  // A valid surface comes back as it is; after a resize SDL makes a new one.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = window_->surface();
   if (surface == nullptr) return;
   const bool laidOut = follow(surface, scaling);
   if (laidOut) changed.set();
@@ -92,10 +111,12 @@ void WindowSurfacePainter::paint(std::span<const std::uint32_t> picture, Changed
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 
+  // The display lost what it showed of the window (it was uncovered, shown
+  // again): the surface still holds it all.
   if (laidOut || windowChanged) {
-    SDL_UpdateWindowSurface(window_);
+    window_->sendWhole();
   } else if (!rects_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    window_->sendRects(rects_);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "host/window/window_title.h"
 
+#include "host/pc/standstill_words.h"
+
 namespace brimmel {
 
 void WindowTitle::notice(std::string notice, Time now) {
@@ -8,7 +10,8 @@ void WindowTitle::notice(std::string notice, Time now) {
 }
 
 std::string WindowTitle::textAt(Time now) const {
-  std::string text = ended_ ? "The Saga Of Brimmel (ended)" : "The Saga Of Brimmel";
+  // Once the program has ended, time no longer matters.
+  std::string text = ended_ ? "The Saga Of Brimmel (ended)" : gameTitle(still_);
   if (!notice_.empty() && now < noticeEnds_) text += ": " + notice_;
   return text;
 }

@@ -260,6 +260,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, VillageAnswer,
                                            AnswerCase{"commaThenY", "Y,N\ry", true, "y"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// How long the first picture that matches `words` stood before the closing
+// screen's first picture replaced it.
+Nanos standsBeforeTheClosingScreen(const VirtualHost& host, const Picture& words) {
+  const std::vector<Frame>& frames = host.frames();
+  const auto shown = firstFrame(frames, words);
+  if (!shown) {
+    ADD_FAILURE() << "the words never showed";
+    return 0;
+  }
+  const auto closing = firstFrame(frames, isClosingScreen, *shown);
+  if (!closing) {
+    ADD_FAILURE() << "no closing screen followed the words";
+    return 0;
+  }
+  return frames[*closing].at - frames[*shown].at;
+}
+
+// The refusal's words can be read: they stand as long as the wrong riddle
+// answer's do before the closing screen clears them. The wait queues
+// nothing and leaves the music in background mode, so that the closing
+// screen's pauses queue behind what is left of the old man's tune.
+TEST(Village, RefusalStandsAsLongAsTheWrongAnswerBeforeTheClosingScreen) {
+  Village village;
+  village.host.type(" y\r");
+  escOnClosingScreen(village.host);
+  ASSERT_TRUE(endsTheProgram([&] { runVillage(village.game); }));
+  const Nanos refusal = standsBeforeTheClosingScreen(village.host, [](const ScreenImage& image) {
+    return rowTrimmed(image, 17) ==
+           "Warriors with morals as screwed up as yours don't deserve to play this game!";
+  });
+  EXPECT_EQ(village.game.music().settings().mode, MusicMode::Background);
+
+  Story riddles;
+  // Answered once the voice's last pause has ended, so that the wrong
+  // answer's tune is all that holds its words.
+  typeWhenShown(riddles.host, firstRiddle(), "a\r", kAfterTheTune);
+  typeWhenShown(riddles.host, wrongAnswer(), kEsc);
+  ASSERT_TRUE(endsTheProgram([&] { runGemChamber(riddles.game); }));
+  const Nanos wrong = standsBeforeTheClosingScreen(riddles.host, wrongAnswer());
+
+  EXPECT_GT(wrong, VirtualHost::seconds(2.5));
+  EXPECT_NEAR(static_cast<double>(refusal) / 1e9, static_cast<double>(wrong) / 1e9, 0.01);
+}
+
 TEST(Village, DialogueIsWrittenBelowTheOldManAndAsksAfterMostOfTheTune) {
   Village village;
   village.host.typeAt(0, " ");

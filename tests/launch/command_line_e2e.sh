@@ -50,7 +50,7 @@ expect 2 err "brimmel: unknown option '-x'$try" -x
 expect 2 err "brimmel: bad value 'loud' for --volume (a whole number from 0 to 100)$try" --volume=loud
 expect 2 err "brimmel: bad value '101' for --volume (a whole number from 0 to 100)$try" --volume 101
 expect 2 err "brimmel: option '--volume' needs a value$try" --volume
-expect 2 err "brimmel: bad value 'big' for --scale (aspect, integer or stretch)$try" --scale=big
+expect 2 err "brimmel: bad value 'big' for --scale (aspect, integer or stretch; 1 or 2 for a GIF)$try" --scale=big
 expect 2 err "brimmel: bad value 'rgb' for --palette (vga or terminal)$try" --palette rgb
 expect 2 err "brimmel: option '--mute' takes no value$try" --mute=yes
 expect 2 err "brimmel: unexpected argument 'play'$try" --window play

@@ -3,9 +3,13 @@
 # console reaches the platform only through the interface headers that lie
 # directly in host/, never through a host of a subfolder; a front end
 # (terminal, window, browser) never includes another front end's files, and
-# what the front ends share (host/pc) includes none of them. The wiring in
-# launch/ sits above them all: only launch/ itself, main.cpp and the tests
-# of launch/ include it. Prints each include that breaks a rule and fails.
+# what the front ends share (host/pc) includes none of them. The exports
+# (host/export) are other displays and sound devices for a replay: they use
+# what the PC is, the tone renderer and the terminal's text, never the
+# window or the page, and no front end and nothing shared includes them.
+# The wiring in launch/ sits above them all: only launch/ itself, main.cpp
+# and the tests of launch/ include it. Prints each include that breaks a
+# rule and fails.
 #   layering_check.sh SOURCE_DIR
 set -euo pipefail
 cd "${1:?usage: layering_check.sh SOURCE_DIR}"
@@ -34,6 +38,12 @@ done
 if [ -d host/pc ]; then
   report "what the front ends share includes a front end" \
     < <(grep -rnE "${include}(terminal|window|browser)/" host/pc || true)
+fi
+if [ -d host/export ]; then
+  report "an export includes the window or the page" \
+    < <(grep -rnE "${include}(window|browser)/" host/export || true)
+  report "a front end or what they share includes an export" \
+    < <(grep -rnE "${include}export/" host/pc "${front_ends[@]/#/host/}" 2>/dev/null || true)
 fi
 for part in game console host bench fuzz dist tests; do
   [ -d "$part" ] || continue

@@ -13,13 +13,15 @@ trap 'rm -rf "$scratch"' EXIT
 plant() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree/game" "$scratch/tree/console" "$scratch/tree/host/window" \
-    "$scratch/tree/host/browser" "$scratch/tree/host/pc" "$scratch/tree/launch" \
+    "$scratch/tree/host/browser" "$scratch/tree/host/pc" "$scratch/tree/host/export" \
+    "$scratch/tree/launch" \
     "$scratch/tree/tests/launch" "$scratch/tree/tests/host/window" "$scratch/tree/bench"
   printf '#include "console/console.h"\n' >"$scratch/tree/game/scene.cpp"
   printf '#include "host/clock.h"\n' >"$scratch/tree/console/part.cpp"
   printf '#include "host/pc/cp437.h"\n' >"$scratch/tree/host/window/part.cpp"
   printf '#include "host/display.h"\n' >"$scratch/tree/host/browser/part.cpp"
   printf '#include "host/display.h"\n' >"$scratch/tree/host/pc/part.cpp"
+  printf '#include "host/display.h"\n' >"$scratch/tree/host/export/part.cpp"
   printf '#include "host/launch_options.h"\n' >"$scratch/tree/launch/part.cpp"
   printf '#include "host/platform.h"\n' >"$scratch/tree/main.cpp"
   printf '#include "host/launch_options.h"\n' >"$scratch/tree/tests/launch/part_test.cpp"
@@ -51,6 +53,11 @@ expect passes host/browser/part.cpp '#include "host/sound/tone_renderer.h"'
 expect fails host/window/part.cpp '#include "host/terminal/cp437.h"'
 expect fails host/browser/part.cpp '#include "../host/window/window_keys.h"'
 expect fails host/pc/part.cpp '#include "host/window/window_host.h"'
+expect passes host/export/part.cpp '#include "host/terminal/terminal_colours.h"'
+expect passes host/export/part.cpp '#include "host/sound/tone_renderer.h"'
+expect fails host/export/part.cpp '#include "host/window/sharp_scaler.h"'
+expect fails host/window/part.cpp '#include "host/export/gif_writer.h"'
+expect fails host/pc/part.cpp '#include "../host/export/gif_writer.h"'
 expect passes launch/part.cpp '#include "launch/front_end_choice.h"'
 expect passes main.cpp '#include "launch/real_host.h"'
 expect passes tests/launch/part_test.cpp '#include "launch/command_line.h"'

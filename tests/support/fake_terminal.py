@@ -1,6 +1,6 @@
 """A scripted terminal on a pseudo-terminal, for driving the built game.
 
-It keeps an 80 by 25 grid of what the game draws (the sequences curses sends
+It keeps an 80 by 25 grid (or as many rows as asked) of what the game draws (the sequences curses sends
 for xterm-256color and its direct-colour variant: cursor moves, erasing,
 repeats, scrolling, inserting and deleting, and colours), answers the
 questions the game asks as it reads them (so a slow reader answers late),
@@ -55,10 +55,11 @@ _CSI = re.compile(rb"\x1b\[([0-9;:?<=>]*)([ -/]*)([@-~])")
 class Screen:
     """The grid: a character and (foreground, background) per cell."""
 
-    def __init__(self):
-        self.cells = [[(" ", None, None) for _ in range(COLUMNS)] for _ in range(ROWS)]
+    def __init__(self, rows=ROWS):
+        self.rows = rows
+        self.cells = [[(" ", None, None) for _ in range(COLUMNS)] for _ in range(rows)]
         self.row = self.column = 0
-        self.top, self.bottom = 0, ROWS - 1
+        self.top, self.bottom = 0, rows - 1
         self.foreground = self.background = None
         self.last = " "
         self.pending = b""
@@ -122,7 +123,7 @@ class Screen:
             del self.cells[self.top]
             self.cells.insert(self.bottom, [(" ", None, None) for _ in range(COLUMNS)])
         else:
-            self.row = min(ROWS - 1, self.row + 1)
+            self.row = min(self.rows - 1, self.row + 1)
 
     def _reverse_index(self):
         if self.row == self.top:
@@ -140,12 +141,12 @@ class Screen:
         numbers = [int(p) if p.isdigit() else 0 for p in re.split("[;]", parameters)] or [0]
         n = max(1, numbers[0])
         if final == "H":
-            self.row = min(ROWS - 1, max(1, numbers[0]) - 1)
+            self.row = min(self.rows - 1, max(1, numbers[0]) - 1)
             self.column = min(COLUMNS - 1, max(1, numbers[1] if len(numbers) > 1 else 1) - 1)
         elif final == "A":
             self.row = max(0, self.row - n)
         elif final == "B":
-            self.row = min(ROWS - 1, self.row + n)
+            self.row = min(self.rows - 1, self.row + n)
         elif final == "C":
             self.column = min(COLUMNS - 1, self.column + n)
         elif final == "D":
@@ -153,14 +154,14 @@ class Screen:
         elif final == "G":
             self.column = min(COLUMNS - 1, n - 1)
         elif final == "d":
-            self.row = min(ROWS - 1, n - 1)
+            self.row = min(self.rows - 1, n - 1)
         elif final == "K":
             start, end = {0: (self.column, COLUMNS), 1: (0, self.column + 1)}.get(
                 numbers[0], (0, COLUMNS))
             for column in range(start, end):
                 self.cells[self.row][column] = self._blank()
         elif final == "J":
-            rows = {0: range(self.row + 1, ROWS), 1: range(0, self.row)}.get(numbers[0], range(ROWS))
+            rows = {0: range(self.row + 1, self.rows), 1: range(0, self.row)}.get(numbers[0], range(self.rows))
             for row in rows:
                 self.cells[row] = [self._blank() for _ in range(COLUMNS)]
             if numbers[0] in (0, 1):
@@ -173,7 +174,7 @@ class Screen:
                 self._put(self.last)
         elif final == "r":
             self.top = max(1, numbers[0]) - 1
-            self.bottom = (numbers[1] if len(numbers) > 1 and numbers[1] else ROWS) - 1
+            self.bottom = (numbers[1] if len(numbers) > 1 and numbers[1] else self.rows) - 1
         elif final == "L":
             for _ in range(n):
                 del self.cells[self.bottom]
@@ -232,18 +233,19 @@ class Screen:
 
 
 class FakeTerminal:
-    """The game on a pseudo-terminal of 80 by 25, alone in the terminal's
-    session, where nothing could continue it after a stop; with
+    """The game on a pseudo-terminal of 80 by 25 (or `rows`), alone in the
+    terminal's session, where nothing could continue it after a stop; with
     `job_control`, run as a job-control shell runs it."""
 
-    def __init__(self, program, env, kitty_keyboard=True, answer=True, job_control=False):
+    def __init__(self, program, env, kitty_keyboard=True, answer=True, job_control=False,
+                 rows=ROWS):
         self.kitty_keyboard = kitty_keyboard
         self.answer = answer
         self.output = b""
         self.answered = 0
-        self.screen = Screen()
+        self.screen = Screen(rows)
         master, slave = os.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, COLUMNS, 0, 0))
         self.master = master
         command = [sys.executable, "-c", _JOB_CONTROL_SHELL, program] if job_control else [program]
         self.process = subprocess.Popen(

@@ -144,13 +144,26 @@ async function keysKeptAndTaken(page, where, withSpace) {
     [KEYS.ctrlL, 'Ctrl+KeyL', false], [KEYS.ctrlF, 'Ctrl+KeyF', false],
     [KEYS.backspace, 'Backspace', true], [KEYS.tab, 'Tab', true]];
   if (withSpace) expected.push([KEYS.space, 'Space', true]);
-  for (const [key, name, prevented] of expected) {
-    await pressAsTyped(page, key);
+  const check = async ([, name, prevented]) => {
     const seen = await poll(`${name} going down`, () => page.evaluate(
       `brimmelPrevented[${JSON.stringify(name)}] === undefined ? null : [brimmelPrevented[${JSON.stringify(name)}]]`),
     5000).catch(() => fail(`${where}, ${name} never reached the page`));
     if (seen[0] !== prevented) fail(`${where}, ${name} was ${seen[0] ? '' : 'not '}prevented`);
+  };
+  // The browser's keys one at a time; then the game's back to back, in one
+  // round trip where the driver can, checked once all are down. In the logo
+  // the first of them ends the logo only when the logo next looks, and one
+  // that went down after the title had begun to wait would end the title
+  // too: a driver's round trip between them can outlast the logo's look.
+  const kept = expected.filter(([, , prevented]) => !prevented);
+  const taken = expected.filter(([, , prevented]) => prevented);
+  for (const entry of kept) {
+    await pressAsTyped(page, entry[0]);
+    await check(entry);
   }
+  if (page.pressInTurn) await page.pressInTurn(taken.map(([key]) => key));
+  else for (const [key] of taken) await pressAsTyped(page, key);
+  for (const entry of taken) await check(entry);
   await page.evaluate('window.brimmelHoldKeys = false');
   console.log(`ok: ${where} the browser keeps F5, Ctrl+R, Ctrl+L and Ctrl+F, the game takes ` +
     `Backspace, Tab${withSpace ? ', Space' : ''}`);

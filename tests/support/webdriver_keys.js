@@ -14,7 +14,7 @@ const MODIFIERS = [[2, '\uE009'], [1, '\uE00A'], [4, '\uE03D'], [8, '\uE008']];
 
 const valueOf = (key) => SPECIAL[key.code] || key.text || key.key;
 
-// press, keyDown and keyUp for a driver with keyActions(actions). A key's
+// press, pressInTurn, keyDown and keyUp for a driver with keyActions(actions). A key's
 // modifiers go down before it and up after it, but for those held down
 // already by a keyDown of their own.
 function withKeys(driver) {
@@ -35,6 +35,9 @@ function withKeys(driver) {
     return driver.keyActions(keyUpActions(key));
   };
   driver.press = (key) => driver.keyActions([...keyDownActions(key), ...keyUpActions(key)]);
+  // Each key pressed in turn, in one round trip to the browser.
+  driver.pressInTurn = (keys) =>
+    driver.keyActions(keys.flatMap((key) => [...keyDownActions(key), ...keyUpActions(key)]));
   return driver;
 }
 

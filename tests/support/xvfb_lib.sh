@@ -22,9 +22,15 @@ trap cleanup EXIT
 
 # start_xvfb WIDTHxHEIGHT: starts the display and exports DISPLAY for it;
 # fails (status 1) when Xvfb does not start within 10 s, its log in
-# $work/xvfb.log.
+# $work/xvfb.log. Without -noreset the server resets each time its last
+# client leaves (a game that ended, SDL's probe of the display), and drops
+# a client that connects meanwhile, which on a busy machine is often.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # The redirection below empties the file only once the background job
+  # runs, which on a busy machine can come after the wait below has read
+  # the last display's number from it.
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [[ -s $work/display ]] && break

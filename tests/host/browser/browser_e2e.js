@@ -3,14 +3,15 @@
 // line, a start key used up, the logo, the browser's own keys left to it and
 // the game's taken, the title pixel for pixel as the virtual host composes
 // it, Shift alone leaving the title, the village's keys, a saved picture,
-// Pause, controls that give the keys back, a hidden tab standing still, Esc
-// and Esc ending with the last picture and the end said over it, "Play
-// again" starting new games in the same page whose titles the right-hand
-// Shift, Alt and Meta end, full screen, sound off opening no audio, F5 and
-// Ctrl+R reloading, the tones rendered on the page where there is no
-// AudioWorklet, and, on emulated phones, the layout in both
-// orientations, the full screen of a page without one, a step and the quest
-// answer through the touch pad with the old man's tune at its periods.
+// Pause and the line beside the picture saying so, controls that give the
+// keys back, a hidden tab standing still, Esc and Esc ending with the last
+// picture and the end said over it, "Play again" starting new games in the
+// same page whose titles the right-hand Shift, Alt and Meta end, full
+// screen, sound off opening no audio, F5 and Ctrl+R reloading, the tones
+// rendered on the page where there is no AudioWorklet, and, on emulated
+// phones, the layout in both orientations, the full screen of a page
+// without one, a step and the quest answer through the touch pad with the
+// old man's tune at its periods.
 // The pictures are read back into text by picture_text.
 //   node browser_e2e.js PAGE.html PICTURE_TEXT BROWSER_TITLE_PICTURE
 'use strict';
@@ -127,17 +128,23 @@ async function savePicture(page) {
   console.log('ok: Save picture writes the screen as a PNG');
 }
 
-// Pause: time stands still until the next key, which is used up.
+// Pause: time stands still until the next key, which is used up; the line
+// beside the picture says so meanwhile.
 async function pauseStandsStill(page, [row, column]) {
+  const standstillLine = () => page.evaluate("document.getElementById('standstill').textContent");
   await page.press({ code: 'Pause', key: 'Pause', keyCode: 19 });
   await new Promise((resolve) => setTimeout(resolve, 300));
   const pausedAt = (await diagnostics(page)).clockMs;
   await new Promise((resolve) => setTimeout(resolve, 700));
   if ((await diagnostics(page)).clockMs !== pausedAt) fail('the clock ran on after Pause');
+  if ((await standstillLine()) !== 'paused') {
+    fail(`beside the picture stands "${await standstillLine()}", not "paused"`);
+  }
   await page.press(digit('6'));
   await poll('the clock going on after the pause', async () =>
     (await diagnostics(page)).clockMs > pausedAt, 5000)
     .catch(() => fail('a key did not end the pause'));
+  if ((await standstillLine()) !== '') fail('the pause still shows beside the picture');
   await new Promise((resolve) => setTimeout(resolve, 300));
   const afterPause = heroAt(await screenRows(page));
   if (!afterPause || afterPause[0] !== row || afterPause[1] !== column) {
@@ -361,16 +368,22 @@ async function touchGame(browser) {
     return at && at[0] === row && at[1] === column + 1;
   });
   console.log('ok: a step through the touch pad');
-  const look = await page.evaluate(`(() => {
+  const looks = () => page.evaluate(`(() => {
     const style = (key) => {
       const s = getComputedStyle(document.querySelector('#touchpad button[data-key="' + key + '"]'));
       return [s.backgroundColor, s.color, s.outlineStyle, s.borderColor].join(' ');
     };
     return { tapped: style('6'), other: style('4'), focused: document.activeElement.dataset.key };
   })()`);
-  if (look.tapped !== look.other || look.focused) {
+  // The browser lets the press's look go when it has handled the tap's end,
+  // which on a busy machine can come after the step it made is shown.
+  let look = await looks();
+  await poll('the tapped key to look as the others', async () => {
+    look = await looks();
+    return look.tapped === look.other && !look.focused;
+  }, LONG, 100).catch(() => {
     fail(`the tapped key looks held: ${look.tapped} against ${look.other} (focus ${look.focused})`);
-  }
+  });
   console.log('ok: no key looks held after a tap');
   for (const [width, height] of [[412, 860], [360, 640], [390, 844], [844, 390], [640, 360]]) {
     await fitsTheHand(page, width, height);
@@ -474,6 +487,9 @@ async function fullPageWithoutFullScreen(browser) {
 
 async function soundOff(browser) {
   const page = await browser.newPage(pageUrl);
+  // A key before the page is ready to start is lost, and a busy machine
+  // readies it late.
+  await startLine(page);
   await page.evaluate('document.getElementById("sound").click()');
   if (await page.evaluate('document.getElementById("sound").getAttribute("aria-pressed")') !== 'false') {
     fail('the sound button did not switch the sound off');

@@ -13,11 +13,13 @@
 #include "console/console_sync.h"
 #include "console/music_player.h"
 #include "console/note_queue.h"
+#include "tests/support/driven_time.h"
 #include "tests/support/fakes.h"
 
 namespace brimmel {
 namespace {
 
+using testing::DrivenTime;
 using testing::ThrowingStops;
 using testing::ToneRecorder;
 using namespace std::chrono_literals;
@@ -140,50 +142,201 @@ std::vector<Nanos> stepsAfter(const std::vector<Nanos>& steps, Nanos after) {
   return later;
 }
 
-// Steps that the stepper calls quiet are slept through and taken, in order
-// and each with its ideal time, with the step after them: none runs before
-// that step's time.
-TEST(RealClock, SleepsThroughQuietStepsAndTakesThemWithTheNext) {
-  class QuietAfterTheFirst final : public PeriodStepper {
-   public:
-    RealClock* clock = nullptr;
-    void playerStep(Nanos stepTime) override {
-      {
-        std::lock_guard lock(mutex_);
-        steps_.emplace_back(stepTime, clock->now());
-      }
-      stepped_.notify_all();
-    }
-    std::int64_t quietStepsAhead() const override {
-      std::lock_guard lock(mutex_);
-      return steps_.size() == 1 ? 20 : 0;
-    }
-    std::vector<std::pair<Nanos, Nanos>> waitForSteps(std::size_t count) {
-      std::unique_lock lock(mutex_);
-      stepped_.wait_for(lock, 10s, [&] { return steps_.size() >= count; });
-      return steps_;
-    }
-
-   private:
-    mutable std::mutex mutex_;
-    std::condition_variable stepped_;
-    std::vector<std::pair<Nanos, Nanos>> steps_;  // ideal time, time it ran
-  };
-  QuietAfterTheFirst stepper;  // outlives the clock's thread, which steps it
-  RealClock clock;
-  stepper.clock = &clock;
-  clock.attach(stepper);
-  clock.startStepping();
-  const std::vector<std::pair<Nanos, Nanos>> steps = stepper.waitForSteps(23);
-  clock.stopStepping();
-  ASSERT_GE(steps.size(), 23u);
-  const Nanos start = steps[0].first - periodsToNanos(1);
-  for (std::size_t i = 0; i < 23; ++i) {
-    EXPECT_EQ(steps[i].first, start + periodsToNanos(static_cast<std::int64_t>(i) + 1)) << i;
+// A stepper that keeps each step's ideal time and the clock's time as it
+// ran, and calls the 20 steps after the first quiet.
+class QuietAfterTheFirst final : public PeriodStepper {
+ public:
+  explicit QuietAfterTheFirst(Clock& clock) : clock_(clock) {}
+  void playerStep(Nanos stepTime) override {
+    std::lock_guard lock(mutex_);
+    steps_.emplace_back(stepTime, clock_.now());
   }
-  // Steps 2 to 21 waited for step 22's time.
-  for (std::size_t i = 1; i <= 20; ++i)
-    EXPECT_GE(steps[i].second, steps[21].first) << "step " << i + 1 << " ran on its own";
+  std::int64_t quietStepsAhead() const override {
+    std::lock_guard lock(mutex_);
+    return steps_.size() == 1 ? 20 : 0;
+  }
+  std::vector<std::pair<Nanos, Nanos>> steps() const {
+    std::lock_guard lock(mutex_);
+    return steps_;
+  }
+
+ private:
+  Clock& clock_;
+  mutable std::mutex mutex_;
+  std::vector<std::pair<Nanos, Nanos>> steps_;  // ideal time, time it ran
+};
+
+// A real clock on a time the test drives: `at(n)` is the monotonic time of
+// step n of a run started at the clock's time 0.
+struct DrivenClock {
+  DrivenTime time;
+  const std::int64_t origin = time.now();
+  RealClock clock{time};
+
+  // Made once its thread rests, so that a wait it begins later is a decision.
+  DrivenClock() { EXPECT_EQ(time.nextWake(0), kNoDeadline) << "the clock's thread never rested"; }
+
+  std::int64_t at(std::int64_t step) const { return origin + periodsToNanos(step); }
+  // Starts a run at the clock's present time and returns the time of the
+  // first wake it plans.
+  std::optional<std::int64_t> start() {
+    const DrivenTime::Mark before = time.mark();
+    clock.startStepping();
+    return time.nextWake(before);
+  }
+};
+
+// Steps that the stepper calls quiet are slept through and taken, in order
+// and each with its ideal time, with the step after them.
+TEST(RealClock, SleepsThroughQuietStepsAndTakesThemWithTheNext) {
+  DrivenClock driven;
+  QuietAfterTheFirst stepper(driven.clock);  // made after the clock, which it outlives
+  driven.clock.attach(stepper);
+  ASSERT_EQ(driven.start(), driven.at(1));
+  // Steps 2 to 21 only count down: the wake after step 1 is step 22's.
+  EXPECT_EQ(driven.time.stepTo(driven.at(1)), driven.at(22));
+  EXPECT_EQ(stepper.steps().size(), 1u);
+  EXPECT_EQ(driven.time.stepTo(driven.at(22)), driven.at(23));
+  const std::vector<std::pair<Nanos, Nanos>> steps = stepper.steps();
+  ASSERT_EQ(steps.size(), 22u);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Nanos ideal = periodsToNanos(static_cast<std::int64_t>(i) + 1);
+    EXPECT_EQ(steps[i].first, ideal) << i;
+    EXPECT_EQ(steps[i].second, i == 0 ? ideal : periodsToNanos(22)) << "step " << i + 1;
+  }
+  driven.clock.stopStepping();
+}
+
+// A stop ends the sleep through a long note: the next run's first step
+// falls one period after its start, not where the last run's wake was.
+TEST(RealClock, AStopEndsTheSleepThroughQuietStepsAndTheNextRunStartsOnTime) {
+  class LongQuiet final : public PeriodStepper {
+   public:
+    void playerStep(Nanos) override {}
+    std::int64_t quietStepsAhead() const override { return 1'000; }
+  };
+  DrivenClock driven;
+  LongQuiet stepper;
+  driven.clock.attach(stepper);
+  ASSERT_EQ(driven.start(), driven.at(1));
+  ASSERT_EQ(driven.time.stepTo(driven.at(1)), driven.at(1'002));
+  driven.clock.stopStepping();
+  driven.time.advanceTo(driven.at(5));
+  const Nanos restart = driven.clock.now();
+  EXPECT_EQ(driven.start(), driven.origin + restart + periodsToNanos(1));
+  driven.clock.stopStepping();
+}
+
+// Records each tone change with the clock's time as it was made.
+class TimedToneRecorder final : public ToneGenerator {
+ public:
+  struct Made {
+    ToneChange change;
+    Nanos madeAt;
+  };
+  explicit TimedToneRecorder(Clock& clock) : clock_(clock) {}
+  void setTone(Nanos at, std::uint32_t frequency) override {
+    made.push_back({{at, frequency}, clock_.now()});
+  }
+  std::vector<Made> made;  // guarded by the console lock
+
+ private:
+  Clock& clock_;
+};
+
+// The note player on a real clock on a time the test drives. The clock
+// outlives the player, so its thread is brought to rest before the player
+// goes.
+struct DrivenPlayer {
+  DrivenClock driven;
+  ConsoleSync sync{driven.clock};
+  TimedToneRecorder recorder{driven.clock};
+  NoteQueue queue{sync, recorder};
+  ThrowingStops stops;
+  MusicPlayer music{queue, sync, stops};
+  DrivenPlayer() { driven.clock.attach(queue); }
+  ~DrivenPlayer() {
+    const DrivenTime::Mark before = driven.time.mark();
+    queue.stopAllSound();
+    EXPECT_EQ(driven.time.nextWake(before), kNoDeadline) << "the clock did not rest";
+  }
+
+  std::vector<TimedToneRecorder::Made> made() {
+    auto lock = sync.lock();
+    return recorder.made;
+  }
+  // Moves the time from wake to wake until the clock rests; the wakes.
+  std::vector<std::int64_t> runToTheEnd(std::int64_t firstWake) {
+    std::vector<std::int64_t> wakes;
+    std::optional<std::int64_t> next = firstWake;
+    while (next && *next != kNoDeadline) {
+      wakes.push_back(*next);
+      next = driven.time.stepTo(*next);
+    }
+    EXPECT_TRUE(next) << "the clock neither stepped nor rested";
+    return wakes;
+  }
+};
+// While a note's quiet steps are slept through, each change still comes on
+// its own step: the clock's time as it is made is its ideal time, neither
+// earlier nor later. Legato thirty-second notes at tempo 200 are 22 periods.
+TEST(RealClock, EachNoteEndsOnItsOwnStepThroughTheQuietStepsBetween) {
+  DrivenPlayer player;
+  const DrivenTime::Mark before = player.driven.time.mark();
+  player.music.playMusic("mbmlt200l32cdp32e");
+  const std::optional<std::int64_t> first = player.driven.time.nextWake(before);
+  ASSERT_EQ(first, player.driven.at(1));
+  const std::vector<std::int64_t> wakes = player.runToTheEnd(*first);
+  const std::vector<TimedToneRecorder::Made> made = player.made();
+  const std::vector<std::pair<std::int64_t, std::uint32_t>> expected = {
+      {1, 1047}, {23, 1175}, {45, 0}, {67, 1319}, {89, 0}};
+  ASSERT_EQ(made.size(), expected.size());
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(made[i].change.at, periodsToNanos(expected[i].first)) << i;
+    EXPECT_EQ(made[i].change.frequency, expected[i].second) << i;
+    EXPECT_EQ(made[i].madeAt, made[i].change.at) << "change " << i << " came late";
+  }
+  // The quiet steps were slept through, not woken for one by one.
+  EXPECT_LT(wakes.size(), 20u);
+}
+
+// A game waiting for room in a full queue is woken by the step that takes an
+// entry, although the player stays busy and nothing else would wake it.
+TEST(RealClock, AStepThatFreesRoomWakesAGameWaitingForRoom) {
+  DrivenPlayer player;
+  for (int i = 0; i < NoteQueue::kCapacity; ++i)
+    ASSERT_TRUE(player.queue.appendEntry({.periods = 10, .frequency = 440}, false));
+  std::mutex mutex;
+  std::condition_variable appended;
+  std::optional<Nanos> appendedAt;
+  const DrivenTime::Mark before = player.driven.time.mark();
+  std::thread game([&] {
+    // Full: starts the player and waits for room.
+    EXPECT_TRUE(player.queue.appendEntry({.periods = 10, .frequency = 440}, false));
+    const Nanos at = player.driven.clock.now();
+    {
+      std::lock_guard lock(mutex);
+      appendedAt = at;
+    }
+    appended.notify_all();
+  });
+  EXPECT_EQ(player.driven.time.nextWake(before), player.driven.at(1));
+  // Step 1 takes the first entry; 37 counted entries still wait.
+  player.driven.time.advanceTo(player.driven.at(1));
+  {
+    std::unique_lock lock(mutex);
+    appended.wait_for(lock, 10s, [&] { return appendedAt.has_value(); });
+    EXPECT_EQ(appendedAt, periodsToNanos(1)) << "the game was not woken by the step";
+  }
+  // Released however the step went, so that the game thread ends.
+  for (;;) {
+    {
+      std::unique_lock lock(mutex);
+      if (appended.wait_for(lock, 10ms, [&] { return appendedAt.has_value(); })) break;
+    }
+    player.sync.notify();
+  }
+  game.join();
 }
 
 // A clock stepping a StepRecorder, suspended after its first step.

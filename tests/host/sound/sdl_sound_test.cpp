@@ -226,6 +226,66 @@ TEST(SdlSound, ClosesTheDeviceOnceQuietAndOpensItAgainForTheNextSound) {
   expectSounds(capture.samples(), {{1'047, 64}, {0, 9}});
 }
 
+// Waits, for as long as a slow machine could need, for the quiet device to
+// be closed; false if it stays open.
+bool waitForTheClose(SdlSound& sound) {
+  using namespace std::chrono_literals;
+  const auto waitedFrom = std::chrono::steady_clock::now();
+  while (sound.deviceOpen() && std::chrono::steady_clock::now() - waitedFrom < 10s)
+    std::this_thread::sleep_for(10ms);
+  return !sound.deviceOpen();
+}
+
+// Each tune after a quiet long enough to close the device opens it again
+// and sounds whole, the second time as the first.
+TEST(SdlSound, EachTuneAfterAQuietCloseSoundsWhole) {
+  using namespace std::chrono_literals;
+  const DiskCapture capture;
+  RealClock clock;
+  SdlSound sound(clock, false, ToneRenderer::kFullVolume, 300ms);
+  ASSERT_TRUE(waitForTheClose(sound)) << "the quiet device stayed open";
+  for (int tune = 0; tune < 2; ++tune) {
+    playOn(sound, clock, [](MusicPlayer& player) { player.playMusic("l16ce"); });
+    ASSERT_TRUE(waitForTheClose(sound)) << "tune " << tune;
+    // The driver starts its file afresh at each opening: it holds this tune.
+    SCOPED_TRACE("tune " + std::to_string(tune));
+    expectSounds(capture.samples(), {{1'047, 64}, {0, 9}, {1'319, 64}, {0, 9}});
+  }
+}
+
+// A note that sounds as time stands still for longer than the quiet close
+// keeps its device, and sounds what was left of it once time goes on.
+TEST(SdlSound, ANoteThroughAStandstillLongerThanTheQuietCloseFinishesAfterIt) {
+  using namespace std::chrono_literals;
+  const DiskCapture capture;
+  {
+    RealClock clock;
+    SdlSound sound(clock, false, ToneRenderer::kFullVolume, 300ms);
+    const Nanos at = clock.now();
+    sound.setTone(at, 440);
+    // Under way well past the latency, unless the machine is slower than
+    // any a player would use; a note still waiting would keep the device
+    // open by itself.
+    std::this_thread::sleep_for(300ms);
+    // Sound first, then the clock, as a standstill stops them.
+    sound.suspend();
+    clock.suspend();
+    std::this_thread::sleep_for(1'200ms);
+    EXPECT_TRUE(sound.deviceOpen()) << "the device closed while time stood still";
+    clock.resume();
+    sound.resume();
+    sound.setTone(at + 1'000'000'000, 0);
+    std::this_thread::sleep_for(1'200ms);
+  }
+  // The standstill's silence splits the note; its parts make up its second.
+  const std::vector<Sound> sounds = findSounds(capture.samples());
+  std::int64_t sounding = 0;
+  for (const Sound& part : sounds)
+    sounding += part.end - part.begin;
+  EXPECT_LE(sounds.size(), 2u);
+  EXPECT_NEAR(sounding, kSamplesPerSecond + 2 * SquareVoice::kRampSamples, 2 * kOneMs);
+}
+
 // By itself, on the disk driver, the device stays open however long all is
 // quiet: a reopened driver would start its file afresh, and a capture of
 // the whole game would keep only its end.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/pc/standstill_words.h"
+
 namespace brimmel {
 namespace {
 
@@ -31,6 +33,16 @@ class LoggedKeys final : public KeySink {
   }
   void keyDownOnly() override { log_.push_back("key-down only"); }
   void breakPressed() override { log_.push_back("break"); }
+
+ private:
+  Log& log_;
+};
+
+// What shows the standstill, logging the title it would show.
+class LoggedShown final : public StandstillShown {
+ public:
+  explicit LoggedShown(Log& log) : log_(log) {}
+  void timeStandsStill(StillReasons reasons) override { log_.push_back(gameTitle(reasons)); }
 
  private:
   Log& log_;
@@ -157,6 +169,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {pause(), hold(R::suspended), release(R::suspended), key('a'), key('b')},
                  join({kStop, kGoOn, {"key b"}})}),
     [](const auto& info) { return info.param.name; });
+
+// What shows the standstill hears at once what holds, and again after each
+// change, never after a hold or release that changes nothing; where several
+// reasons hold, the one the player ends soonest speaks.
+TEST(StandstillGate, ShowsEachChangeOfWhatHolds) {
+  Log log;
+  LoggedKeys console(log);
+  LoggedShown shown(log);
+  StandstillGate gate;
+  gate.connect(console);
+  gate.hold(StillReason::unfocused);
+  gate.showsOn(shown);
+  gate.hold(StillReason::unfocused);
+  gate.release(StillReason::unfocused);
+  gate.release(StillReason::unfocused);
+  gate.pausePressed();
+  gate.hold(StillReason::hidden);
+  gate.keyPressed(characterKey('a'));  // ends the pause, used up
+  gate.release(StillReason::hidden);
+  gate.keyPressed(characterKey('b'));
+  gate.hold(StillReason::tooSmall);
+  gate.hold(StillReason::suspended);
+  gate.release(StillReason::tooSmall);
+  EXPECT_EQ(log,
+            (Log{"The Saga Of Brimmel (paused: no keyboard)", "The Saga Of Brimmel",
+                 "The Saga Of Brimmel (paused)", "The Saga Of Brimmel (paused)",
+                 "The Saga Of Brimmel (paused: minimised)", "The Saga Of Brimmel", "key b",
+                 "The Saga Of Brimmel (paused: too small)",
+                 "The Saga Of Brimmel (paused: too small)", "The Saga Of Brimmel (suspended)"}));
+}
 
 TEST(StandstillGate, StopsWhatIsAddedWhileTimeStandsStillAtOnce) {
   Log log;

@@ -3,7 +3,9 @@
 # pane shrunk below 80 by 24, which shows the size message instead): keys
 # typed meanwhile are not taken, and in the cave a bat that would reach the
 # hero within seconds has not moved on once the pane is big enough again,
-# when the whole picture is back.
+# when the whole picture is back. Meanwhile the pane's title says why time
+# stands still, and once it goes on, the game's name alone; after the end
+# (Ctrl-C twice) it is the pane's title from before the game again.
 # Usage: terminal_standstill_e2e.sh path/to/brimmel
 set -u
 
@@ -19,17 +21,27 @@ give_up() {
   finish "terminal standstill"
 }
 
+pane_title_is() { [[ $(tmux_ display -p -t "$pane" '#{pane_title}') == "$1" ]]; }
+expect_title() {
+  poll 5 pane_title_is "$1" || fail "the pane's title is \"$(tmux_ display -p -t "$pane" '#{pane_title}')\", not \"$1\""
+}
+
 shrink() {
   tmux_ resize-window -t e2e -x 70 -y 25
   expect_screen "at least 80 columns by 24 rows"
+  expect_title "The Saga Of Brimmel (paused: too small)"
 }
-grow() { tmux_ resize-window -t e2e -x 80 -y 25; }
+grow() {
+  tmux_ resize-window -t e2e -x 80 -y 25
+  expect_title "The Saga Of Brimmel"
+}
 
 # How long the cave stands still: at its full pace a bat covers the hero's
 # lead of eight columns in about 4 s.
 still_seconds=15
 
 start_pane
+title_before=$(tmux_ display -p -t "$pane" '#{pane_title}')
 run_game
 enter_village
 
@@ -64,5 +76,10 @@ screen | grep -qF "$closing_figure" && fail "the hero died while the size messag
 [[ $hero == "$hero_before" ]] || fail "the hero moved from column $hero_before to $hero"
 [[ -n $bat ]] && ((bat >= bat_before && bat <= bat_before + 3)) ||
   fail "the bat went from column $bat_before to '${bat}' (the hero stands at $hero)"
+
+# --- Ctrl-C twice ends the game, and the title from before comes back.
+press C-c C-c
+expect_restored 130
+expect_title "$title_before"
 
 finish "terminal standstill"

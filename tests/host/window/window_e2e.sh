@@ -10,12 +10,17 @@
 # started full screen leaves full screen at its end. The pictures are taken
 # with F12 and read back into text by picture_text; the window is closed by
 # close_window, as a window manager would.
+# Full screen on and off, with and without a window manager, gives the
+# window back its place and size and the picture its place (drawn_area
+# finds where the screen is not black).
 # Usage: window_e2e.sh path/to/brimmel path/to/picture_text path/to/close_window
+#        path/to/drawn_area
 set -u
 
 brimmel=$(realpath "$1")
 picture_text=$(realpath "$2")
 close_window=$(realpath "$3")
+drawn_area=$(realpath "$4")
 
 for tool in Xvfb xdotool xprop openbox; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -32,7 +37,8 @@ fail() {
 . "$(dirname "$0")/../../support/window_lib.sh"
 
 # --- A display of our own, on whichever number is free.
-start_xvfb 1280x1024 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+screen_size=1280x1024
+start_xvfb "$screen_size" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 # The X, GL and D-Bus libraries behind a real window keep memory to the end,
 # some of it in modules already unloaded when a leak check runs; the window
 # host's own leaks are checked on SDL's dummy driver (window_host_tests).
@@ -105,6 +111,45 @@ expect_fullscreen() {
   fail "full screen is not \"$1\": $state"
 }
 
+# The window's place and size, as "X,Y WIDTHxHEIGHT".
+window_place() {
+  xdotool getwindowgeometry "$window" |
+    sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p; s/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p' | paste -sd' '
+}
+
+# expect_soon WHAT EXPECTED COMMAND...: waits until COMMAND prints EXPECTED.
+expect_soon() {
+  local what=$1 expected=$2 got
+  shift 2
+  for _ in $(seq 100); do
+    got=$("$@")
+    [[ $got == "$expected" ]] && return 0
+    sleep 0.1
+  done
+  fail "$what is \"$got\", not \"$expected\""
+}
+
+# fullscreen_and_back WHERE: on the title screen, which stands still, F11
+# makes the window cover the screen, and Alt+Enter puts it back where it
+# stood, as large as it was, with the picture drawn where it was.
+fullscreen_and_back() {
+  start_game
+  expect_screen "D"
+  xdotool key x
+  expect_screen "The Saga Of Brimmel"
+  sleep 0.5
+  local place drawn
+  place=$(window_place)
+  drawn=$("$drawn_area")
+  xdotool key F11
+  expect_soon "$1: the full-screen window's place" "0,0 $screen_size" window_place
+  xdotool key alt+Return
+  expect_soon "$1: the window's place after full screen" "$place" window_place
+  expect_soon "$1: where the picture is drawn after full screen" "$drawn" "$drawn_area"
+  "$close_window" "$window"
+  expect_gone_with_status_0 "closing the window after full screen $1"
+}
+
 # --- A whole short game: the logo, the title, the village and the way out.
 start_game
 expect_screen "D"
@@ -136,6 +181,8 @@ xdotool search --name '^The Saga Of Brimmel \(ended\)$' >/dev/null || fail "the 
 grep -qF "▓▓" "$work/screen" || fail "the last picture did not stay"
 xdotool key space
 expect_gone_with_status_0 "a key after the end"
+
+fullscreen_and_back "without a window manager"
 
 # --- After the end, closing the window closes it just as a key does.
 start_game
@@ -179,6 +226,7 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   fail "openbox did not start: $(cat "$work/openbox.log")"
+fullscreen_and_back "under a window manager"
 start_game --fullscreen
 expect_fullscreen yes
 play_to_the_end

@@ -1,11 +1,15 @@
 // The window surface's CPU scaling against SDL's software renderer, on SDL's
 // dummy video driver: at each window size and in each scaling the two show
 // the same pixels, bit for bit, for a whole picture, for one where a few
-// rows changed and only those were painted again, and after a resize.
+// rows changed and only those were painted again, and after a resize. And
+// what the surface painter sends to the display, with no video at all: an
+// uncovered window or a lost surface gets the whole picture again.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -155,6 +159,141 @@ std::string caseName(const ::testing::TestParamInfo<SizeCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowPainterOnDummyVideo, ::testing::ValuesIn(allCases()),
                          caseName);
+
+// A window's surface with no video behind it, and the display that shows
+// the window: what the painter sends is copied from the surface onto the
+// display, and the display can lose what it shows, as a window that was
+// covered has.
+class FakeSurfaceWindow final : public SurfaceWindow {
+ public:
+  FakeSurfaceWindow(int width, int height)
+      : width_(width), height_(height), display_(static_cast<std::size_t>(width) * height, 0) {
+    makeSurfaceAnew();
+  }
+  ~FakeSurfaceWindow() override { SDL_FreeSurface(surface_); }
+  FakeSurfaceWindow(const FakeSurfaceWindow&) = delete;
+  FakeSurfaceWindow& operator=(const FakeSurfaceWindow&) = delete;
+
+  SDL_Surface* surface() override { return surface_; }
+  void sendWhole() override { copyRows({0, 0, width_, height_}); }
+  void sendRects(std::span<const SDL_Rect> rects) override {
+    for (const SDL_Rect& rect : rects)
+      copyRows(rect);
+  }
+
+  // The window was covered: the display no longer shows it.
+  void cover() { std::fill(display_.begin(), display_.end(), 0); }
+  // SDL made the surface anew, blank, as after a resize (at another
+  // address; where a freed one is reused, the same).
+  void makeSurfaceAnew() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+  }
+  // The same, where SDL's new surface has the old one's address.
+  void blankSurfaceInPlace() {
+    surface_->userdata = nullptr;
+    SDL_FillRect(surface_, nullptr, 0);
+  }
+  const std::vector<std::uint32_t>& display() const { return display_; }
+
+ private:
+  void copyRows(const SDL_Rect& rect) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface_->pixels) +
+          static_cast<std::ptrdiff_t>(y) * surface_->pitch);
+      for (int x = rect.x; x < rect.x + rect.w; ++x)
+        display_[static_cast<std::size_t>(y) * width_ + x] = row[x] & 0xFFFFFF;
+    }
+  }
+
+  int width_;
+  int height_;
+  SDL_Surface* surface_ = nullptr;
+  std::vector<std::uint32_t> display_;
+};
+
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 700;
+
+// What the display shows of `image` painted whole into a fresh window.
+std::vector<std::uint32_t> displayOfWhole(const ScreenImage& image) {
+  FakeSurfaceWindow window(kWindowWidth, kWindowHeight);
+  WindowSurfacePainter painter;
+  std::string error;
+  EXPECT_TRUE(painter.open(window, error)) << error;
+  painter.paint(composePicture(image, embeddedGlyphFont(), BlinkPhases{}), ChangedRows().set(),
+                Scaling::aspect, true);
+  return window.display();
+}
+
+struct SendCase {
+  const char* name;
+  // What befalls the window after the first picture has been painted and
+  // shown: `before` is done, then `second` painted with the rows of it
+  // that differ from the first and with or without the window changed.
+  std::function<void(FakeSurfaceWindow&)> before;
+  bool secondDiffers;
+  bool windowChanged;
+  bool showsSecondPicture;  // else the display stays black
+};
+
+void PrintTo(const SendCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WindowSurfacePainterSends : public ::testing::TestWithParam<SendCase> {};
+
+TEST_P(WindowSurfacePainterSends, WhatTheDisplayLacks) {
+  const SendCase& c = GetParam();
+  const ScreenImage first = busyScreen();
+  const ScreenImage second = c.secondDiffers ? withSomeRowsChanged(first) : first;
+  FakeSurfaceWindow window(kWindowWidth, kWindowHeight);
+  WindowSurfacePainter painter;
+  std::string error;
+  ASSERT_TRUE(painter.open(window, error)) << error;
+  std::vector<std::uint32_t> picture = composePicture(first, embeddedGlyphFont(), BlinkPhases{});
+  painter.paint(picture, ChangedRows().set(), Scaling::aspect, false);
+  ASSERT_EQ(window.display(), displayOfWhole(first));
+
+  c.before(window);
+  const ChangedRows changed = composeChangedCells(first, BlinkPhases{}, second, BlinkPhases{},
+                                                  embeddedGlyphFont(), picture);
+  painter.paint(picture, changed, Scaling::aspect, c.windowChanged);
+  if (c.showsSecondPicture) {
+    EXPECT_EQ(window.display(), displayOfWhole(second));
+  } else {
+    EXPECT_TRUE(std::all_of(window.display().begin(), window.display().end(),
+                            [](std::uint32_t pixel) { return pixel == 0; }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowSurfacePainterSends,
+    ::testing::Values(
+        // An expose with the picture unchanged: all of it again.
+        SendCase{"Uncovered", [](FakeSurfaceWindow& w) { w.cover(); }, false, true, true},
+        SendCase{"UncoveredWhileRowsChanged", [](FakeSurfaceWindow& w) { w.cover(); }, true, true,
+                 true},
+        // Only the changed rows go, and they are enough.
+        SendCase{"RowsChanged", [](FakeSurfaceWindow&) {}, true, false, true},
+        // The surface made anew, blank: drawn whole into it and sent, with
+        // or without an event that says so.
+        SendCase{"SurfaceLost",
+                 [](FakeSurfaceWindow& w) {
+                   w.makeSurfaceAnew();
+                   w.cover();
+                 },
+                 false, true, true},
+        SendCase{"SurfaceLostInPlaceUntold",
+                 [](FakeSurfaceWindow& w) {
+                   w.blankSurfaceInPlace();
+                   w.cover();
+                 },
+                 false, false, true},
+        // Nothing changed and nothing lost: nothing is sent.
+        SendCase{"NothingToSend", [](FakeSurfaceWindow& w) { w.cover(); }, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brimmel

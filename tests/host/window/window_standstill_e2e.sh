@@ -1,13 +1,15 @@
 #!/bin/bash
 # Time stands still in the window on a virtual X display (Xvfb) with no
 # window manager; the script gives the window the keyboard focus as one
-# would (xdotool windowfocus). In the cave, with a bat fifteen columns behind
-# the hero (at its full pace it covers that in about 7 s), time stands still
-# for 20 s three times: while another window has the keyboard, while the
-# window is unmapped, and after Pause. Each time the hero lives and the bat
-# has not moved on, but for the moments around the standstill when time
-# runs; pictures taken during the pause are the same. The key that ends the
-# pause is used up.
+# would (xdotool windowfocus). In the cave, with a bat thirty columns behind
+# the hero (it covers that in about 14 s), time stands still for 20 s three
+# times: while another window has the keyboard, while the window is
+# unmapped, and after Pause. Each time the hero lives and the bat has not
+# moved on, but for what it may fly in the moments around the standstill
+# when time runs, however long a busy machine makes them; pictures taken
+# during the pause are the same. The key that ends the
+# pause is used up. Meanwhile the window's title says why time stands
+# still, and once it goes on, the game's name alone.
 # Usage: window_standstill_e2e.sh path/to/brimmel path/to/picture_text path/to/other_window
 set -u
 
@@ -36,14 +38,35 @@ cave_row() {
 }
 press() { xdotool key "$@"; }
 focus() { xdotool windowfocus --sync "$1"; }
+# expect_title TITLE: waits until the window's title begins with TITLE and
+# goes on with nothing or with the notice of a picture saved.
+expect_title() {
+  local title
+  for _ in $(seq 100); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [[ $title == "$1" || $title == "$1: saved "* ]] && return 0
+    sleep 0.1
+  done
+  fail "the window's title is \"$title\", not \"$1\""
+}
 
 still_seconds=20
-lead=15
+lead=30
 
-# The cave as it stands, into hero_before and bat_before.
+# The cave as it stands, into hero_before and bat_before, and the time
+# before its picture, in microseconds, into noted_us.
 note_cave() {
+  noted_us=${EPOCHREALTIME/./}
   read_cave_shown
   hero_before=$hero bat_before=$bat
+}
+
+# flown_bound MS: the most columns the bat may fly in MS ms of time that
+# runs. It flies on one pass in 900, 2,000 passes a second: 2.2 columns a
+# second on average, by chance; four standard deviations above that, and
+# two columns, it goes once in tens of thousands of runs.
+flown_bound() {
+  awk -v ms="$1" 'BEGIN { m = (ms > 0 ? ms : 0) / 1000 * 2000 / 900; printf "%d", m + 4 * sqrt(m) + 2 }'
 }
 
 # The cave's row 20 once two pictures in a row show the same, as they do
@@ -59,16 +82,18 @@ settled_row() {
   echo "$now"
 }
 
-# expect_stood_still WHAT [FLOWN]: the cave is as note_cave left it, but
-# for up to FLOWN columns (default 0) that the bat may have flown in the
-# moments when time ran, between the pictures and the standstill (a picture
-# takes a second in a sanitizer build).
+# expect_stood_still WHAT: the cave is as note_cave left it, but for the
+# columns that the bat may have flown in the moments when time ran: all of
+# the time since note_cave but the standstill's (a picture takes a second in
+# a sanitizer build, and longer on a busy machine).
 expect_stood_still() {
   read_cave_shown
+  local ran_ms=$(((${EPOCHREALTIME/./} - noted_us) / 1000 - still_seconds * 1000)) flown
+  flown=$(flown_bound "$ran_ms")
   grep -qF "▓▓▓▓▓▓" "$work/screen" && fail "the hero died while $1"
   [[ $hero == "$hero_before" ]] || fail "the hero moved from column $hero_before to '$hero' while $1"
-  [[ -n $bat ]] && ((bat >= bat_before && bat <= bat_before + ${2:-0})) ||
-    fail "the bat went from column $bat_before to '$bat' while $1 (the hero stands at $hero)"
+  [[ -n $bat ]] && ((bat >= bat_before && bat <= bat_before + flown)) ||
+    fail "the bat went from column $bat_before to '$bat' while $1, more than the $flown columns of the ${ran_ms} ms that ran (the hero stands at $hero)"
 }
 
 start_xvfb 1280x1024 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -106,30 +131,35 @@ other_pid=$!
 other=$(timeout 20 xdotool search --sync --name '^brimmel-test-other$' | head -n1)
 [[ -n $other ]] || fail "the other window did not appear"
 focus "$other"
+expect_title "The Saga Of Brimmel (paused: no keyboard)"
 sleep "$still_seconds"
 focus "$window"
-expect_stood_still "another window had the keyboard" 6
+expect_title "The Saga Of Brimmel"
+expect_stood_still "another window had the keyboard"
 
 # --- The window is unmapped, as a minimised one is, and mapped again.
 bat_on_the_left "$lead"
 note_cave
 xdotool windowunmap --sync "$window"
+expect_title "The Saga Of Brimmel (paused: minimised)"
 sleep "$still_seconds"
 xdotool windowmap --sync "$window"
 focus "$window"  # as a window manager does for a window it brings back
-expect_stood_still "the window was unmapped" 6
+expect_stood_still "the window was unmapped"
 
 # --- Pause, then a key that ends the pause and is used up. F12 does not
 # end it: the pictures show the pause itself, and do not change.
 bat_on_the_left "$lead"
 hero_before=$hero
 press Pause
+expect_title "The Saga Of Brimmel (paused)"
 paused=$(settled_row)
 [[ $paused == *")0("* ]] || fail "no bat in the cave as the pause began: '$paused'"
 sleep "$still_seconds"
 [[ $(cave_row) == "$paused" ]] || fail "the cave changed during the pause"
 grep -qF "▓▓▓▓▓▓" "$work/screen" && fail "the hero died during the pause"
 press 4 4  # the first ends the pause, the second steps left
+expect_title "The Saga Of Brimmel"
 cave_until 10 "[[ \$hero == $((hero_before - 1)) ]]" || fail "the hero did not step left once"
 read_cave_shown
 [[ $hero == $((hero_before - 1)) ]] || fail "the key that ended the pause moved the hero too"

@@ -30,5 +30,21 @@ TEST(WindowTitle, ShowsANoticeForThreeSecondsThenTheTitleAgain) {
   EXPECT_EQ(title.textAt(start + milliseconds(9000)), "The Saga Of Brimmel (ended)");
 }
 
+TEST(WindowTitle, SaysWhyTimeStandsStillUntilTheEnd) {
+  const WindowTitle::Time start{};
+  WindowTitle title;
+  title.standsStill(StillReasons::of(StillReasons::bitOf(StillReason::paused)));
+  EXPECT_EQ(title.textAt(start), "The Saga Of Brimmel (paused)");
+  title.notice("saved a.png", start);
+  EXPECT_EQ(title.textAt(start), "The Saga Of Brimmel (paused): saved a.png");
+  title.standsStill(StillReasons::of(StillReasons::bitOf(StillReason::unfocused)));
+  EXPECT_EQ(title.textAt(start + milliseconds(3000)), "The Saga Of Brimmel (paused: no keyboard)");
+  title.standsStill(StillReasons{});
+  EXPECT_EQ(title.textAt(start + milliseconds(3000)), "The Saga Of Brimmel");
+  title.standsStill(StillReasons::of(StillReasons::bitOf(StillReason::hidden)));
+  title.ended();
+  EXPECT_EQ(title.textAt(start + milliseconds(3000)), "The Saga Of Brimmel (ended)");
+}
+
 }  // namespace
 }  // namespace brimmel

@@ -1,6 +1,6 @@
-// When the browser clock's steps fall due: on the period grid of their run,
+// When a period clock's steps fall due: on the period grid of their run,
 // late ones in order, a run far behind taken up afresh.
-#include "host/browser/period_schedule.h"
+#include "host/clock/period_schedule.h"
 
 #include <gtest/gtest.h>
 

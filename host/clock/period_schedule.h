@@ -7,14 +7,12 @@
 
 namespace brimmel {
 
-// When the period clock's steps fall due, for a clock that is woken from
-// outside (the page's timers) instead of sleeping on a thread of its own:
-// step n of a run at the run's start + n periods, so the steps never drift;
-// steps that are late are taken in order, and a run that has fallen far
-// behind starts counting afresh instead of replaying what it missed. Steps
-// that the stepper calls quiet are slept through: the next wake is the step
-// after them, and they are taken then, in order, before it. Plain data on
-// one thread.
+// When the period clock's steps fall due, whether the clock sleeps on a
+// thread of its own or is woken from outside (the page's timers): step n of a run at the run's
+// start + n periods, so the steps never drift; steps that are late are taken in order, and a run
+// that has fallen far behind starts counting afresh instead of replaying what it missed. Steps that
+// the stepper calls quiet are slept through: the next wake is the step after them, and they are
+// taken then, in order, before it. Plain data on one thread.
 class PeriodSchedule {
  public:
   // Further behind than this the run is taken up afresh.

@@ -1,4 +1,4 @@
-#include "host/browser/period_schedule.h"
+#include "host/clock/period_schedule.h"
 
 #include <algorithm>
 
