@@ -69,12 +69,17 @@ if [ "${1:-}" = "--fuzz" ]; then
   fi
 fi
 
-# The browser's page and its test: emscripten builds it, headless Chromium
-# plays it. Installed with the rest where they can be; where they cannot,
-# the build goes on and the browser test says it is skipped.
+# The browser's page and its tests: emscripten builds it, headless
+# Chromium, Firefox ESR and WebKit (WebKitWebDriver) play it, into a
+# PulseAudio null sink where the engine needs a sound server. Installed with
+# the rest where they can be, one by one; where one cannot be, the build
+# goes on and the tests that need it say they are skipped.
 web_missing=()
 command -v emcc >/dev/null 2>&1 || web_missing+=(emscripten)
 [ -x /usr/lib/chromium/chromium ] || web_missing+=(chromium)
+command -v firefox-esr >/dev/null 2>&1 || web_missing+=(firefox-esr)
+command -v WebKitWebDriver >/dev/null 2>&1 || web_missing+=(webkit2gtk-driver)
+command -v pulseaudio >/dev/null 2>&1 || web_missing+=(pulseaudio)
 
 [ ${#missing[@]} -eq 0 ] && [ ${#web_missing[@]} -eq 0 ] && exit 0
 
@@ -83,7 +88,7 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1 && { [ ${#missing[@]} -gt 0 ] || sudo -n true 2>/dev/null; }; then
   sudo=(sudo)
 elif [ ${#missing[@]} -eq 0 ]; then
-  echo "brimmel: without ${web_missing[*]} the browser's page is not built or tested" >&2
+  echo "brimmel: without ${web_missing[*]} the browser tests that need them are skipped" >&2
   exit 0
 else
   echo "brimmel needs these packages: sudo apt-get install ${missing[*]}" >&2
@@ -91,7 +96,7 @@ else
 fi
 if ! command -v apt-get >/dev/null 2>&1; then
   if [ ${#missing[@]} -eq 0 ]; then
-    echo "brimmel: without ${web_missing[*]} the browser's page is not built or tested" >&2
+    echo "brimmel: without ${web_missing[*]} the browser tests that need them are skipped" >&2
     exit 0
   fi
   echo "brimmel needs these packages (Debian names): ${missing[*]}" >&2
@@ -103,8 +108,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing ${missing[*]} ..." >&2
   "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
-if [ ${#web_missing[@]} -gt 0 ]; then
-  echo "Installing ${web_missing[*]} ..." >&2
-  "${sudo[@]}" apt-get install -y -qq "${web_missing[@]}" >/dev/null ||
-    echo "brimmel: ${web_missing[*]} could not be installed; the browser's page is not built or tested" >&2
-fi
+for package in "${web_missing[@]}"; do
+  echo "Installing $package ..." >&2
+  "${sudo[@]}" apt-get install -y -qq "$package" >/dev/null ||
+    echo "brimmel: $package could not be installed; the browser tests that need it are skipped" >&2
+done

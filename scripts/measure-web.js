@@ -12,7 +12,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser, poll } = require('../tests/support/devtools.js');
-const { picturePng } = require('../tests/support/page_picture.js');
+const { picturePng } = require('../tests/support/page_checks.js');
 const { pageCpuOver } = require('./page_cpu.js');
 
 const [pagePath, pictureText] = process.argv.slice(2, 4).map((p) => path.resolve(p));
@@ -121,9 +121,10 @@ async function keyLatency(page) {
     await waitForScreen(page, 'the closing screen', showing('\u2593\u2593'));
     await cpuOver(browser, 'closing screen');
     const report = await page.evaluate('Module.brimmelPage.diagnostics()');
-    console.log(`audio: ${report.toneChanges} tone changes, ${report.lateChanges} late, ` +
-      `${report.underruns} underruns; posted at most ${report.worstPostLagMs.toFixed(1)} ms ` +
-      'after their time');
+    const sound = await page.evaluate('Module.brimmelPage.soundReport()');
+    console.log(`audio: ${sound.changes} tone changes, ${sound.late} late, each at least ` +
+      `${sound.leastLeadFrames} frames early; ${report.audioMessages} messages to the worklet; ` +
+      `posted at most ${report.worstPostLagMs.toFixed(1)} ms after their time`);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });

@@ -108,8 +108,12 @@ var BrimmelPageLibrary = {
     Module.brimmelPage.audioRunning(running !== 0);
   },
 
-  brimmel_page_audio_wake: function () {
-    Module.brimmelPage.audioWake();
+  brimmel_page_audio_frame: function () {
+    return Module.brimmelPage.audioFrame();
+  },
+
+  brimmel_page_audio_post: function (frame, frequency, bell) {
+    Module.brimmelPage.audioPost(frame, frequency, bell !== 0);
   },
 
   brimmel_page_announce: function (text, ending) {

@@ -1,27 +1,23 @@
 #include "host/browser/browser_clock.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
-
-#include "host/browser/page_bridge.h"
 
 namespace brimmel {
 namespace {
 
 constexpr double kNanosPerMs = 1'000'000;
 
-// The page's performance.now(), in ns: the timeline's source.
-std::int64_t pageNanos() {
-  return static_cast<std::int64_t>(emscripten_get_now() * kNanosPerMs);
+// The page's time in ns: the timeline's source.
+std::int64_t pageNanos(PageTimers& page) {
+  return static_cast<std::int64_t>(page.nowMs() * kNanosPerMs);
 }
 
 }  // namespace
 
-BrowserClock::BrowserClock() : timeline_(pageNanos()) {}
+BrowserClock::BrowserClock(PageTimers& page) : page_(page), timeline_(pageNanos(page)) {}
 
 Nanos BrowserClock::now() {
-  return timeline_.at(pageNanos());
+  return timeline_.at(pageNanos(page_));
 }
 
 std::optional<double> BrowserClock::pageMsAt(Nanos at) const {
@@ -45,21 +41,21 @@ void BrowserClock::wait(std::unique_lock<std::mutex>& lock, Nanos deadline) {
   // wait lasts until resume() notifies.
   const std::optional<double> until = deadline == kNoDeadline ? std::nullopt : pageMsAt(deadline);
   lock.unlock();
-  brimmel_page_wait(until.value_or(-1));
+  page_.wait(until.value_or(-1));
   lock.lock();
 }
 
 void BrowserClock::notify() {
-  brimmel_page_wake();
+  page_.wake();
 }
 
 void BrowserClock::suspend() {
-  timeline_.standStill(pageNanos());
+  timeline_.standStill(pageNanos(page_));
   scheduleNextStep();
 }
 
 void BrowserClock::resume() {
-  timeline_.goOn(pageNanos());
+  timeline_.goOn(pageNanos(page_));
   scheduleNextStep();
   notify();
 }
@@ -67,7 +63,7 @@ void BrowserClock::resume() {
 void BrowserClock::stepsDue() {
   // The time is read once: every step due by it is taken, and a step that
   // falls due meanwhile waits for the next wake.
-  lastStepsMs_ = emscripten_get_now();
+  lastStepsMs_ = page_.nowMs();
   const Nanos at = timeline_.at(static_cast<std::int64_t>(lastStepsMs_ * kNanosPerMs));
   while (const std::optional<Nanos> due = schedule_.takeDue(at)) {
     stepper_->playerStep(*due);
@@ -79,7 +75,7 @@ void BrowserClock::stepsDue() {
 void BrowserClock::scheduleNextStep() {
   const std::optional<Nanos> due = schedule_.nextDue();
   const std::optional<double> at = due ? pageMsAt(*due) : std::nullopt;
-  brimmel_page_step_at(at ? std::max(*at, lastStepsMs_ + kStepBatchMs) : -1);
+  page_.stepAt(at ? std::max(*at, lastStepsMs_ + kStepBatchMs) : -1);
 }
 
 }  // namespace brimmel

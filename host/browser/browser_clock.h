@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "host/browser/page_timers.h"
 #include "host/clock.h"
 #include "host/clock/period_schedule.h"
 #include "host/clock/timeline.h"
@@ -14,8 +15,9 @@ namespace brimmel {
 // suspends the WebAssembly (Asyncify) until its deadline or until a key or a
 // step notifies it, and the steps run from the page's timers while the game
 // waits. The timeline is the page's performance.now() less the time it
-// stood still (a hidden tab, Pause): then no step runs and now() stays put,
-// and afterwards both go on from where they stood, nothing caught up.
+// stood still (a hidden tab, Pause): then no step runs, now() stays put and
+// a wait lasts until time goes on, and afterwards all go on from where they
+// stood, nothing caught up.
 //
 // A page's timer costs far more than a step, so the steps run in batches,
 // the timer waking at most once a kStepBatchMs: each step keeps its ideal
@@ -26,7 +28,7 @@ class BrowserClock final : public Clock, public Suspendable {
  public:
   static constexpr double kStepBatchMs = 10;
 
-  BrowserClock();
+  explicit BrowserClock(PageTimers& page);
 
   void attach(PeriodStepper& stepper) override { stepper_ = &stepper; }
   Nanos now() override;
@@ -48,6 +50,7 @@ class BrowserClock final : public Clock, public Suspendable {
   std::optional<double> pageMsAt(Nanos at) const;
   void scheduleNextStep();
 
+  PageTimers& page_;
   Timeline timeline_;
   PeriodStepper* stepper_ = nullptr;
   PeriodSchedule schedule_;

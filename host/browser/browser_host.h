@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "host/browser/bridge_timers.h"
 #include "host/browser/browser_clock.h"
 #include "host/browser/browser_display.h"
 #include "host/browser/browser_sound.h"
@@ -55,7 +56,8 @@ class BrowserHost final : public Process, private StandstillShown {
   // The page says beside the picture why time stands still, while it does.
   void timeStandsStill(StillReasons reasons) override;
 
-  BrowserClock clock_;
+  BridgeTimers timers_;
+  BrowserClock clock_{timers_};
   BrowserDisplay display_;
   BrowserSound sound_;
   SystemLocalTime localTime_;

@@ -57,10 +57,10 @@
   var startKeyCode = null; // the key that started the game, until it goes up
   var stackAtStart = 0; // the C stack's top before the first game
   var games = 0; // games started in this page
-  // While the sound is open: its context, gain, worklet node (once made),
-  // the promise of the node and the worklet's generation (see tone_worklet.js).
+  // While the sound is open: its context, gain, tones (once made: the
+  // worklet's, or the fallback's), the promise of them, and the messages
+  // posted to them and answered by them.
   var audio = null;
-  var underruns = 0;
 
   Module.noInitialRun = true;
 
@@ -74,10 +74,11 @@
       context.putImageData(image, 0, 0, 0, firstRow, WIDTH, rows);
       showRows(firstRow, rows);
     },
-    audioWake: function () {
-      if (!audio || !audio.node || !audio.node.port) return;
-      audio.generation += 1;
-      audio.node.port.postMessage({ wake: audio.generation });
+    audioFrame: function () { return audio && audio.tones ? audio.tones.frame() : 0; },
+    audioPost: function (frame, frequency, bell) {
+      if (!audio || !audio.tones) return;
+      audio.messages += 1;
+      audio.tones.post(bell ? { at: frame, bell: true } : { at: frame, frequency: frequency });
     },
     audioRunning: function (running) {
       if (!audio) return;
@@ -98,7 +99,8 @@
       report.started = started;
       report.ended = ended;
       report.audioState = audio ? audio.context.state : 'closed';
-      report.underruns = underruns;
+      report.audioMessages = audio ? audio.messages : 0; // to the tones
+      report.audioAnswers = audio ? audio.answers : 0; // from them, to soundReport()
       report.touchPad = !element('touchpad').hidden;
       report.games = games;
       report.shown = { width: shown.width, height: shown.height };
@@ -107,6 +109,17 @@
     // The unscaled picture: its RGBA bytes, and a promise of it as a PNG.
     pixels: function () { return context.getImageData(0, 0, WIDTH, HEIGHT).data; },
     png: pictureAsPng,
+    // A promise of what the tones report: the changes rendered, how many
+    // came late and by how much, the fewest frames one came before its
+    // own, and the frame the audio stands at; null with no audio.
+    soundReport: function () {
+      return audio && audio.tones ? audio.tones.report() : Promise.resolve(null);
+    },
+    // The page's tones on any audio context (an OfflineAudioContext for the
+    // worklet's test): a promise of { post, frame, report, stop }.
+    startTones: function (audioContext, destination) {
+      return startTones(audioContext, destination);
+    },
     // The tone changes handed to the audio, from the `from`-th on.
     toneLog: function (from) {
       return ready ? JSON.parse(UTF8ToString(_brimmel_tone_log(from || 0))) : [];
@@ -305,7 +318,15 @@
   // control's gesture); a click elsewhere on the picture gives it the keys.
   element('stage').addEventListener('pointerdown', function () { if (!ended) canvas.focus(); });
 
-  // --- Sound: a worklet that asks the page for the renderer's samples.
+  // --- Sound: the tone worklet renders the tones itself, with the tone
+  // synth's own WebAssembly module, from the changes the game posts, each
+  // stamped with the audio frame it sounds on.
+  var toneModule = hexBytes(element('tone-module').textContent.trim());
+  function hexBytes(hex) {
+    var bytes = new Uint8Array(hex.length / 2);
+    for (var i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
   function openAudio() {
     if (audio) return;
     var AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -319,50 +340,85 @@
     var gain = audioContext.createGain();
     gain.gain.value = settings.volume / 100;
     gain.connect(audioContext.destination);
-    audio = { context: audioContext, gain: gain, node: null, generation: 0 };
+    audio = { context: audioContext, gain: gain, tones: null, messages: 0, answers: 0 };
     var opened = audio;
-    audio.opening = startWorklet(audioContext, gain).then(function (node) {
-      if (audio !== opened) { node.disconnect(); return; }
-      audio.node = node;
+    // Its frames stood still or ran on while the game's clock did neither.
+    audioContext.addEventListener('statechange', function () {
+      if (audio === opened && audio.tones && audioContext.state === 'running') {
+        _brimmel_sound_started();
+      }
+    });
+    audio.opening = startTones(audioContext, gain).then(function (tones) {
+      if (audio !== opened) { tones.stop(); return; }
+      audio.tones = tones;
       _brimmel_sound_open(1);
     }, function () {
-      // No worklet: the game goes on silent.
+      // No tones: the game goes on silent.
       if (audio === opened) closeAudio();
     });
   }
-  function startWorklet(audioContext, gain) {
-    if (!audioContext.audioWorklet) return Promise.resolve(startScriptProcessor(audioContext, gain));
-    // A data: URL, since a page opened from file:// cannot load a worklet
-    // from a blob: URL of its own.
-    var source = element('tone-worklet').textContent;
-    var url = 'data:text/javascript;base64,' + btoa(source);
-    return audioContext.audioWorklet.addModule(url).then(function () {
-      var node = new AudioWorkletNode(audioContext, 'brimmel-tone',
-        { numberOfInputs: 0, outputChannelCount: [1] });
-      node.port.onmessage = function (event) {
-        underruns = event.data.underruns;
-        if (!audio || event.data.generation !== audio.generation) return;
-        var samples = renderedSamples(event.data.samples);
-        node.port.postMessage({ samples: samples, generation: audio.generation,
-          idle: _brimmel_sound_idle() !== 0 }, [samples.buffer]);
-      };
+  function startTones(audioContext, gain) {
+    if (!audioContext.audioWorklet) return scriptProcessorTones(audioContext, gain);
+    return loadToneWorklet(audioContext).then(function () {
+      var node = new AudioWorkletNode(audioContext, 'brimmel-tone', {
+        numberOfInputs: 0, outputChannelCount: [1], processorOptions: { module: toneModule } });
       node.connect(gain);
-      return node;
+      var asked = []; // the report requests not yet answered
+      node.port.onmessage = function (event) {
+        if (audio) audio.answers += 1;
+        asked.shift()(event.data);
+      };
+      return {
+        post: function (message) { node.port.postMessage(message); },
+        frame: function () { return Math.round(audioContext.currentTime * audioContext.sampleRate); },
+        report: function () {
+          return new Promise(function (resolve) {
+            asked.push(resolve);
+            node.port.postMessage({ report: true });
+          });
+        },
+        stop: function () { node.disconnect(); },
+      };
     });
   }
-  // Where a browser has no AudioWorklet, the deprecated ScriptProcessor.
-  function startScriptProcessor(audioContext, gain) {
-    var node = audioContext.createScriptProcessor(1024, 0, 1);
-    node.onaudioprocess = function (event) {
-      var out = event.outputBuffer.getChannelData(0);
-      out.set(renderedSamples(out.length));
-    };
-    node.connect(gain);
-    return node;
+  // The worklet's script from the page's own text: a Blob URL, else a data:
+  // URL, since Chromium loads no worklet from a Blob URL of a page opened
+  // from file://, whose origin is opaque.
+  function loadToneWorklet(audioContext) {
+    var source = element('tone-worklet').textContent;
+    var blobUrl = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    return audioContext.audioWorklet.addModule(blobUrl).catch(function () {
+      return audioContext.audioWorklet.addModule('data:text/javascript;base64,' + btoa(source));
+    }).finally(function () { URL.revokeObjectURL(blobUrl); });
   }
-  function renderedSamples(count) {
-    var at = _brimmel_sound_render(count);
-    return new Float32Array(HEAPF32.buffer, at, count).slice();
+  // Where a browser has no AudioWorklet, the deprecated ScriptProcessor
+  // renders with the same module on the page, a block at a time.
+  function scriptProcessorTones(audioContext, gain) {
+    var BLOCK = 1024;
+    return WebAssembly.instantiate(toneModule, {}).then(function (made) {
+      var tone = made.instance.exports;
+      if (tone._initialize) tone._initialize();
+      tone.tone_start();
+      var rendered = 0;
+      var node = audioContext.createScriptProcessor(BLOCK, 0, 1);
+      node.onaudioprocess = function (event) {
+        var out = event.outputBuffer.getChannelData(0);
+        out.set(new Float32Array(tone.memory.buffer, tone.tone_render(out.length), out.length));
+        rendered += out.length;
+      };
+      node.connect(gain);
+      return {
+        post: function (message) {
+          tone.tone_post(message.at, message.frequency || 0, message.bell ? 1 : 0);
+        },
+        frame: function () { return rendered; },
+        report: function () {
+          return Promise.resolve({ changes: tone.tone_changes(), late: tone.tone_late(),
+            worstLateSamples: tone.tone_worst_late(), frame: rendered });
+        },
+        stop: function () { node.disconnect(); },
+      };
+    });
   }
   function closeAudio() {
     if (!audio) return;

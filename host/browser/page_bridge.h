@@ -32,8 +32,11 @@ void brimmel_page_put_picture(const std::uint8_t* rgba, int firstRow, int rows);
 
 // Suspends (0) or resumes (1) the page's audio, where it is open.
 void brimmel_page_audio_running(int running);
-// The worklet, idle since brimmel_sound_idle said so, asks for samples again.
-void brimmel_page_audio_wake();
+// The frame the open audio stands at: the next it renders.
+double brimmel_page_audio_frame();
+// Posts to the tone worklet a tone change to `frequency` on the audio's
+// `frame` or, where `bell` is 1, a beep of the bell there.
+void brimmel_page_audio_post(double frame, std::uint32_t frequency, int bell);
 
 // What the game says, for the page's live regions: lines joined by line
 // ends; `ending` is 1 where it is an ending.

@@ -1,69 +1,48 @@
-// The AudioWorklet that plays the tone renderer's samples. It asks the page
-// for a block whenever fewer samples are queued or on their way than it
-// keeps ahead, and plays silence (counting an underrun) when none is there.
-// It starts with silence of its own, so that the page always renders one
-// block at a time, close to the time its samples are played. Told that
-// nothing sounds any more, it plays silence alone and asks for nothing,
-// until the page wakes it with a generation of its own: the requests and
-// blocks of an earlier generation are left alone.
-var BLOCK = 1024; // samples the page renders at a time (21 ms)
-var AHEAD = 2048; // samples kept queued or asked for
-
+// The AudioWorklet that plays the game's tones. It renders every quantum
+// itself, with the tone synth's own WebAssembly module (its bytes come in
+// processorOptions.module), from the tone changes and bells the page posts,
+// each stamped with the audio frame it belongs on. It never asks the page
+// for anything: the only message it sends answers the page's request for a
+// report.
 class BrimmelTone extends AudioWorkletProcessor {
-  constructor() {
+  constructor(options) {
     super();
-    this.underruns = 0;
-    this.start(0);
-    this.port.onmessage = (event) => {
-      var message = event.data;
-      if (message.wake !== undefined) {
-        this.start(message.wake);
-      } else if (message.generation === this.generation) {
-        if (message.idle) this.idle = true;
-        this.blocks.push(message.samples);
-        this.queued += message.samples.length;
-        this.asked -= message.samples.length;
-      }
-    };
+    var module = new WebAssembly.Module(options.processorOptions.module);
+    this.tone = new WebAssembly.Instance(module, {}).exports;
+    if (this.tone._initialize) this.tone._initialize();
+    this.tone.tone_start();
+    this.firstFrame = null; // the frame of the first quantum: the synth's sample 0
+    this.early = []; // what came before the first quantum
+    this.leastLead = Infinity; // the fewest frames a change came before its own
+    this.port.onmessage = (event) => this.take(event.data);
   }
 
-  start(generation) {
-    this.generation = generation;
-    this.idle = false;
-    this.blocks = [new Float32Array(AHEAD - BLOCK)];
-    this.offset = 0; // into blocks[0]
-    this.queued = AHEAD - BLOCK;
-    this.asked = 0;
-  }
-
-  askForMore() {
-    while (!this.idle && this.queued + this.asked + BLOCK <= AHEAD) {
-      this.asked += BLOCK;
-      this.port.postMessage(
-        { samples: BLOCK, generation: this.generation, underruns: this.underruns });
+  take(message) {
+    if (message.report) {
+      this.port.postMessage({
+        changes: this.tone.tone_changes(),
+        late: this.tone.tone_late(),
+        worstLateSamples: this.tone.tone_worst_late(),
+        leastLeadFrames: this.leastLead,
+        frame: currentFrame,
+      });
+    } else if (this.firstFrame === null) {
+      this.early.push(message);
+    } else {
+      this.leastLead = Math.min(this.leastLead, message.at - currentFrame);
+      this.tone.tone_post(message.at - this.firstFrame, message.frequency || 0,
+        message.bell ? 1 : 0);
     }
   }
 
   process(inputs, outputs) {
+    if (this.firstFrame === null) {
+      this.firstFrame = currentFrame;
+      this.early.splice(0).forEach((message) => this.take(message));
+    }
     var out = outputs[0][0];
-    var filled = 0;
-    while (filled < out.length && this.blocks.length > 0) {
-      var block = this.blocks[0];
-      var take = Math.min(out.length - filled, block.length - this.offset);
-      out.set(block.subarray(this.offset, this.offset + take), filled);
-      filled += take;
-      this.offset += take;
-      this.queued -= take;
-      if (this.offset === block.length) {
-        this.blocks.shift();
-        this.offset = 0;
-      }
-    }
-    if (filled < out.length) {
-      out.fill(0, filled);
-      if (!this.idle) this.underruns += 1;
-    }
-    this.askForMore();
+    var at = this.tone.tone_render(out.length);
+    out.set(new Float32Array(this.tone.memory.buffer, at, out.length));
     return true;
   }
 }

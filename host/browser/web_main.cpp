@@ -139,13 +139,9 @@ EMSCRIPTEN_KEEPALIVE void brimmel_sound_open(int open) {
   host().sound().setOpen(open != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE const float* brimmel_sound_render(int count) {
-  return host().sound().render(count);
-}
-
-// After a render: 1 where nothing sounds any more and the worklet may idle.
-EMSCRIPTEN_KEEPALIVE int brimmel_sound_idle() {
-  return host().sound().idle() ? 1 : 0;
+// The page's audio started running.
+EMSCRIPTEN_KEEPALIVE void brimmel_sound_started() {
+  host().sound().audioStarted();
 }
 
 // The picture as rows of text, for the page's key that reads the screen.
@@ -156,17 +152,14 @@ EMSCRIPTEN_KEEPALIVE const char* brimmel_screen_text() {
 }
 
 // What the page reports about itself, as JSON: the clock's time in ms, the
-// pictures drawn, and how the tone changes met their samples.
+// pictures drawn, the tone changes posted and how long after their time.
 EMSCRIPTEN_KEEPALIVE const char* brimmel_diagnostics() {
   static char json[256];
-  const auto arrivals = host().sound().arrivals();
   std::snprintf(json, sizeof json,
-                "{\"clockMs\":%.3f,\"pictures\":%d,\"toneChanges\":%llu,\"lateChanges\":%llu,"
-                "\"worstLateSamples\":%lld,\"worstPostLagMs\":%.3f}",
+                "{\"clockMs\":%.3f,\"pictures\":%d,\"tonesPosted\":%llu,"
+                "\"worstPostLagMs\":%.3f}",
                 static_cast<double>(host().clock().now()) / 1e6, host().display().picturesDrawn(),
-                static_cast<unsigned long long>(arrivals.changes),
-                static_cast<unsigned long long>(arrivals.late),
-                static_cast<long long>(arrivals.worstLateSamples),
+                static_cast<unsigned long long>(host().sound().tonesPosted()),
                 static_cast<double>(host().sound().worstPostLag()) / 1e6);
   return json;
 }

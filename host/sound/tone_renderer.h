@@ -8,17 +8,17 @@
 #include "host/clock.h"
 #include "host/sound.h"
 #include "host/sound/spsc_ring.h"
-#include "host/sound/square_voice.h"
+#include "host/sound/tone_synth.h"
 #include "host/suspendable.h"
 
 namespace brimmel {
 
-// The nearest whole 48 kHz sample to `nanos` on the clock's timeline, exact
-// for any sign and any run length.
-std::int64_t nanosToSamples(Nanos nanos);
+// nanosToSamples, the nearest whole sample to a time on the clock's
+// timeline, comes with tone_synth.h.
 
 // The sound itself, apart from any device: turns tone changes stamped on the
-// clock's timeline into 48 kHz mono samples, with the bell mixed in beside.
+// clock's timeline into 48 kHz mono samples, with the bell mixed in beside
+// (the samples themselves come from a ToneSynth).
 //
 // A change lands on the sample its time maps to, so changes keep their exact
 // spacing however late they were posted or however unevenly the device asks
@@ -36,7 +36,7 @@ std::int64_t nanosToSamples(Nanos nanos);
 // own spacing and nothing is caught up.
 class ToneRenderer final : public Suspendable {
  public:
-  static constexpr int kSampleRate = SquareVoice::kSampleRate;
+  static constexpr int kSampleRate = ToneSynth::kSampleRate;
   static constexpr Nanos kLatency = 20'000'000;
   // How far the device may run ahead of the mapping (changes would arrive
   // too late) or behind it (the sound lags the clock) before the mapping is
@@ -54,16 +54,10 @@ class ToneRenderer final : public Suspendable {
   // bell together never clip; a lower volume scales both down in proportion.
   static constexpr float kAmplitude = 8'192;
   static constexpr int kFullVolume = 100;
-  static constexpr std::uint32_t kBellHertz = 800;
-  static constexpr int kBellSamples = kSampleRate / 4;
+  static constexpr std::uint32_t kBellHertz = ToneSynth::kBellHertz;
+  static constexpr int kBellSamples = ToneSynth::kBellSamples;
 
-  // How the changes met their samples: a change is late when its sample had
-  // been rendered already as it arrived, and then sounds at once.
-  struct Arrivals {
-    std::uint64_t changes = 0;
-    std::uint64_t late = 0;
-    std::int64_t worstLateSamples = 0;
-  };
+  using Arrivals = ToneSynth::Arrivals;
 
   // `volume` from 0 (silent) to kFullVolume; `latency`, how far the mapping
   // runs behind the clock.
@@ -87,7 +81,7 @@ class ToneRenderer final : public Suspendable {
   void render(std::span<std::int16_t> out, Nanos now);
 
   // The consumer only: the changes applied so far.
-  const Arrivals& arrivals() const { return arrivals_; }
+  const Arrivals& arrivals() const { return synth_.arrivals(); }
 
   // The consumer only: nothing sounds, waits or rings, so every further
   // sample is 0 until a change is posted or the bell rings.
@@ -96,15 +90,8 @@ class ToneRenderer final : public Suspendable {
  private:
   std::int64_t sampleAt(Nanos at) const;
   void followDevice(Nanos now);
-  void applyDueChanges(std::int64_t sample);
-  // Suspended: the voices fade out and then give silence, and nothing of
-  // the tune moves on.
-  void renderSuspended(std::span<std::int16_t> out);
-  void goOnAfterSuspension();
-  // The next sample of the tune, the bell's beep counting down.
-  std::int16_t mixSample();
-  // The voices' next samples, mixed.
-  std::int16_t mixVoices();
+  // Hands the changes posted so far to the synth, on their samples.
+  void stampChanges();
 
   SpscRing<ToneChange, 1024> changes_;
   std::atomic<std::uint32_t> bellRings_{0};
@@ -113,19 +100,13 @@ class ToneRenderer final : public Suspendable {
   const Nanos latency_;
 
   // Consumer only.
-  Arrivals arrivals_;
-  std::optional<ToneChange> pending_;  // popped, not yet due
-  std::int64_t rendered_ = 0;          // samples rendered so far
+  ToneSynth synth_;
+  std::optional<ToneChange> unstamped_;  // popped, found no room in the synth
   bool anchored_ = false;
   Nanos anchorTime_ = 0;  // the time that maps to anchorSample_
   std::int64_t anchorSample_ = 0;
   int wanderedRenders_ = 0;
-  SquareVoice tone_;
-  std::uint32_t toneFrequency_ = 0;  // the tone's last change
-  bool silencedBySuspension_ = false;
-  SquareVoice bell_;
   std::uint32_t bellRingsSeen_ = 0;
-  int bellLeft_ = 0;  // samples left of the beep
 };
 
 }  // namespace brimmel

@@ -17,7 +17,9 @@ function chromiumPath() {
 
 class Browser {
   // Starts Chromium with a profile of its own; `extraArgs` are added.
-  static async launch(extraArgs = []) {
+  // Muted unless `sound`; `env` is added to its environment (a sound
+  // server's address).
+  static async launch(extraArgs = [], { sound = false, env = {} } = {}) {
     const binary = chromiumPath();
     if (!binary) throw new Error('no Chromium found');
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-chromium-'));
@@ -30,13 +32,15 @@ class Browser {
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
-      '--mute-audio',
+      ...(sound ? [] : ['--mute-audio']),
       ...extraArgs,
     ];
     // Chromium's sandbox refuses to run as root.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     args.push('about:blank');
-    const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    const child = spawn(binary, args, {
+      stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], env: { ...process.env, ...env },
+    });
     const browser = new Browser(child, profile);
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;

@@ -20,7 +20,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser, poll } = require('../../support/devtools.js');
-const { picturePng } = require('../../support/page_picture.js');
+const { picturePng } = require('../../support/page_checks.js');
 
 const [pagePath, pictureText, brimmel, winningGameFiles] =
   process.argv.slice(2).map((p) => path.resolve(p));

@@ -97,5 +97,33 @@ TEST(PeriodSchedule, OnATimelineThatStandsStillNothingFallsDueAndNothingIsCaught
   EXPECT_EQ(after, std::vector<Nanos>{periodsToNanos(3)});
 }
 
+// A run that slept through a long pause and was stopped, at the pause's end
+// or by a key in the middle of it (the logo's last pause, then the village):
+// the next run's steps come on its own grid from its first period on, not
+// once the old run's wake would have come.
+TEST(PeriodSchedule, ARunAfterOneThatSleptThroughAPauseStartsOnTime) {
+  struct Case {
+    const char* what;
+    std::int64_t stoppedAfterSteps;  // of the pause's 1,200
+  };
+  for (const Case& c : {Case{"stopped at the pause's end", 1'201}, Case{"stopped by a key", 300}}) {
+    PeriodSchedule schedule;
+    schedule.start(kStart);
+    ASSERT_EQ(takeAll(schedule, kStart + periodsToNanos(1)).size(), 1u);
+    schedule.sleepThrough(1'200);
+    const Nanos stopped = kStart + periodsToNanos(c.stoppedAfterSteps);
+    takeAll(schedule, stopped);
+    schedule.stop();
+    const Nanos village = stopped + 250'000'000;
+    schedule.start(village);
+    for (std::int64_t step = 1; step <= 3; ++step) {
+      EXPECT_EQ(schedule.nextDue(), village + periodsToNanos(step)) << c.what << ", step " << step;
+      EXPECT_EQ(takeAll(schedule, village + periodsToNanos(step)),
+                std::vector<Nanos>{village + periodsToNanos(step)})
+          << c.what << ", step " << step;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brimmel

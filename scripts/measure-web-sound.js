@@ -1,0 +1,161 @@
+// Measures the page's sound over a whole winning game in headless Chromium
+// or Firefox, sounding into a PulseAudio null sink of its own: the messages
+// from the page to the tone worklet in the logo (against the tone changes
+// and bells), those back, the tone changes that came late, and the
+// underruns PulseAudio logs for the browser's stream after its first
+// second. The cave's bats come from the time of day, so the page's clock of
+// the day is set to noon, where the winning keys are known (see
+// tests/game/whole_game_test.cpp).
+//   node measure-web-sound.js chromium|firefox PAGE.html PICTURE_TEXT
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Browser, poll } = require('../tests/support/devtools.js');
+const { Marionette } = require('../tests/support/marionette.js');
+const { startPulseSink } = require('../tests/support/pulse_sink.js');
+const {
+  KEYS, TITLE, sleep, trimmed, showing, diagnostics, soundReport, screenReader,
+} = require('../tests/support/page_checks.js');
+
+const [engine, pagePath, pictureText] = process.argv.slice(2);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-measure-sound-'));
+const { expectScreen } = screenReader(path.resolve(pictureText), work);
+const letter = (c) => ({ code: 'Key' + c.toUpperCase(), key: c, text: c, keyCode: c.toUpperCase().charCodeAt(0) });
+const enter = { code: 'Enter', key: 'Enter', text: '\r', keyCode: 13 };
+
+// The page's time of day at noon today, its fractions of a second at 0:
+// set by a script of the page's own, since a driver's script may run in a
+// world of its own (Firefox's does).
+const NOON = `(() => {
+  const script = document.createElement('script');
+  script.textContent = 'const noon = new Date(); noon.setHours(12, 0, 0, 0); ' +
+    'Date.now = () => noon.getTime();';
+  document.head.appendChild(script);
+})()`;
+
+// The cave's keys, typed by the page itself the moment the cave first
+// shows the hero alone in row 20, column 10, as the whole-game test types
+// them: a driver that reads the picture back takes too long, and the
+// bats do not wait.
+const CAVE_KEYS = `(() => {
+  const keys = [...'44444', '7', '4', ...'777777'];
+  const put = Module.brimmelPage.putPicture;
+  const lit = (data, column) => {
+    for (let y = 19 * 16; y < 20 * 16; ++y) {
+      for (let x = (column - 1) * 9; x < column * 9; ++x) {
+        const at = (y * 720 + x) * 4;
+        if (data[at] || data[at + 1] || data[at + 2]) return true;
+      }
+    }
+    return false;
+  };
+  Module.brimmelPage.putPicture = (...args) => {
+    put(...args);
+    const data = Module.brimmelPage.pixels();
+    for (let column = 1; column <= 80; ++column) {
+      if (lit(data, column) !== (column === 10)) return;
+    }
+    Module.brimmelPage.putPicture = put;
+    setTimeout(() => keys.forEach((key) => ['keydown', 'keyup'].forEach((type) =>
+      window.dispatchEvent(new KeyboardEvent(type, { code: 'Digit' + key, key })))), 0);
+  };
+})()`;
+
+const promptBelow = (row, above) => (rows) =>
+  trimmed(rows[row - 1]) === '?' && trimmed(rows[row - 2]) === above;
+
+async function pressAll(page, keys) {
+  for (const key of keys) await page.press(key);
+}
+
+async function winningGame(page) {
+  await page.press(KEYS.x);
+  await expectScreen(page, 'the logo', (rows) => trimmed(rows[0]) === 'D');
+  await sleep(6000);
+  const logo = await diagnostics(page);
+  const logoSound = await soundReport(page);
+  const answersBefore = (await diagnostics(page)).audioAnswers;
+  console.log(`logo, 6 s: ${logo.audioMessages} messages to the worklet for ${logo.tonesPosted} ` +
+    `tone changes; ${answersBefore - 1} back besides the one report asked for; ` +
+    `${logoSound.late} of ${logoSound.changes} changes late`);
+  await page.press(KEYS.x);
+  await expectScreen(page, 'the title', showing(TITLE));
+  await page.press(KEYS.space);
+  await expectScreen(page, 'the question', showing('(Y/N)'));
+  await page.evaluate(CAVE_KEYS);
+  await pressAll(page, [letter('n'), enter]);
+  await expectScreen(page, 'the first riddle', promptBelow(21, 'D. Drovek Man'));
+  await pressAll(page, [letter('d'), enter]);
+  await expectScreen(page, 'the second riddle', promptBelow(17, 'D. \\/axtor'));
+  await pressAll(page, [letter('c'), enter]);
+  await expectScreen(page, 'the third riddle', promptBelow(18, 'D. A & C'));
+  await pressAll(page, [letter('d'), enter]);
+  await expectScreen(page, 'the blessing', (rows) => trimmed(rows[9]) ===
+    'steal my gem! Continue on, proud stranger, for you have my blessing!');
+  await sleep(2000);
+  await page.press(KEYS.space);
+  await expectScreen(page, 'the thanks', (rows) => trimmed(rows[22]) ===
+    "but it's made of GOLD!! Metal of the gods it is!");
+  await sleep(3000);
+  await page.press(KEYS.space);
+  await expectScreen(page, 'the farewell', (rows) => trimmed(rows[0]) ===
+    'The brave warrior walks off into the sunset, seeking the next great');
+  const sound = await soundReport(page);
+  await poll('the end', async () => (await diagnostics(page)).ended, 120000, 250);
+  return sound;
+}
+
+// PulseAudio's log: each underrun of a stream, by the seconds since that
+// stream began (checked with pacat: a pause in its samples gives one).
+function underruns(log) {
+  const lines = fs.readFileSync(log, 'utf8').split('\n');
+  const found = [];
+  found.streams = 0;
+  let streamStart = null;
+  for (const line of lines) {
+    const time = Number((line.match(/^\((\s*[\d.]+)\|/) || [])[1]);
+    if (/Created input \d+ "/.test(line) || /protocol-native.c: .*Created playback stream/.test(line)) {
+      streamStart = time;
+      found.streams += 1;
+    }
+    // The server says so as each underrun ends, as the stream has samples again.
+    if (/end of underrun/.test(line)) found.push(time - (streamStart === null ? time : streamStart));
+  }
+  return found;
+}
+
+(async () => {
+  const log = path.join(work, 'pulse.log');
+  const pulse = await startPulseSink(log);
+  let browser = null;
+  try {
+    let page;
+    if (engine === 'chromium') {
+      browser = await Browser.launch(['--autoplay-policy=no-user-gesture-required'],
+        { sound: true, env: pulse.env });
+      page = await browser.newPage('about:blank');
+      await page.navigate('file://' + path.resolve(pagePath));
+    } else {
+      browser = page = await Marionette.launch(pulse.env);
+      await page.navigate('file://' + path.resolve(pagePath));
+    }
+    await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
+    await page.evaluate(NOON);
+    const sound = await winningGame(page);
+    console.log(`whole winning game: ${sound.changes} tone changes, ${sound.late} late ` +
+      `(by up to ${sound.worstLateSamples} frames)`);
+  } finally {
+    if (browser) await browser.close();
+    await pulse.stop();
+  }
+  const all = underruns(log);
+  const late = all.filter((seconds) => seconds > 1);
+  console.log(`PulseAudio: ${all.streams} streams, ${all.length} underruns, ${late.length} ` +
+    `after their first second${late.length ? ` (at ${late.map((s) => s.toFixed(2)).join(', ')} s)` : ''}`);
+  fs.rmSync(work, { recursive: true, force: true });
+})().catch((error) => {
+  console.error('measure-web-sound:', error.message);
+  process.exit(1);
+});

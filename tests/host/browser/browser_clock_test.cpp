@@ -1,0 +1,131 @@
+// The page's clock across a standstill, on page timers the test owns: a
+// wait that time stood still through (the bats' in the cave) ends when time
+// goes on, without a key, and the step timer comes again where it was.
+#include "host/browser/browser_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "host/standstill/standstill_gate.h"
+
+namespace brimmel {
+namespace {
+
+// The page's time and timers, as the test moves them.
+class FakePage final : public PageTimers {
+ public:
+  double now = 2'000;
+  std::vector<double> waits;  // what each wait asked for
+  int wakes = 0;
+  std::optional<double> stepTimer;
+
+  double nowMs() override { return now; }
+  void wait(double untilMs) override { waits.push_back(untilMs); }
+  void wake() override { ++wakes; }
+  void stepAt(double atMs) override {
+    stepTimer = atMs < 0 ? std::nullopt : std::optional<double>(atMs);
+  }
+};
+
+class CountingStepper final : public PeriodStepper {
+ public:
+  std::vector<Nanos> steps;
+  void playerStep(Nanos stepTime) override { steps.push_back(stepTime); }
+  std::int64_t quietStepsAhead() const override { return 0; }
+};
+
+class NoKeys final : public KeySink {
+ public:
+  int keys = 0;
+  void keyPressed(KeyPress) override { ++keys; }
+  void keyDownOnly() override { ++keys; }
+  void breakPressed() override { ++keys; }
+};
+
+struct Standstill {
+  const char* what;
+  std::function<void(StandstillGate&)> begin;
+  std::function<void(StandstillGate&)> end;
+};
+
+const std::vector<Standstill>& standstills() {
+  static const std::vector<Standstill> all = {
+      {"Pause, ended by a key that is used up", [](StandstillGate& gate) { gate.pausePressed(); },
+       [](StandstillGate& gate) { gate.keyPressed(characterKey('6')); }},
+      {"a hidden tab shown again", [](StandstillGate& gate) { gate.hold(StillReason::hidden); },
+       [](StandstillGate& gate) { gate.release(StillReason::hidden); }},
+  };
+  return all;
+}
+
+constexpr Nanos kMs = 1'000'000;
+
+TEST(BrowserClock, AWaitThatTimeStoodStillThroughEndsWhenTimeGoesOnWithoutAKey) {
+  for (const Standstill& standstill : standstills()) {
+    FakePage page;
+    BrowserClock clock(page);
+    StandstillGate gate;
+    NoKeys console;
+    gate.connect(console);
+    gate.stops(clock);
+    std::mutex mutex;
+    std::unique_lock<std::mutex> lock(mutex);
+
+    // A bat's wait of 100 ms, 40 ms of which pass before time stands still.
+    const Nanos deadline = clock.now() + 100 * kMs;
+    clock.wait(lock, deadline);
+    EXPECT_EQ(page.waits.back(), page.now + 100) << standstill.what;
+    page.now += 40;
+    standstill.begin(gate);
+    // The page's timer for the old deadline fires: the wait goes on, with
+    // no time to end it, since none passes.
+    page.now += 60;
+    ASSERT_LT(clock.now(), deadline) << standstill.what;
+    clock.wait(lock, deadline);
+    EXPECT_EQ(page.waits.back(), -1) << standstill.what;
+
+    page.now += 5'000;
+    const int wakesBefore = page.wakes;
+    standstill.end(gate);
+    EXPECT_EQ(page.wakes, wakesBefore + 1) << standstill.what << ": the wait was not ended";
+    EXPECT_EQ(console.keys, 0) << standstill.what;
+    // Woken, the bat waits out the 60 ms that were left.
+    ASSERT_LT(clock.now(), deadline) << standstill.what;
+    clock.wait(lock, deadline);
+    EXPECT_EQ(page.waits.back(), page.now + 60) << standstill.what;
+  }
+}
+
+TEST(BrowserClock, TheStepTimerStopsWhileTimeStandsStillAndComesAgainWhereItWas) {
+  for (const Standstill& standstill : standstills()) {
+    FakePage page;
+    BrowserClock clock(page);
+    CountingStepper stepper;
+    clock.attach(stepper);
+    StandstillGate gate;
+    NoKeys console;
+    gate.connect(console);
+    gate.stops(clock);
+
+    clock.startStepping();
+    ASSERT_TRUE(page.stepTimer.has_value()) << standstill.what;
+    const double due = *page.stepTimer;
+    page.now = due - 5;
+    standstill.begin(gate);
+    EXPECT_EQ(page.stepTimer, std::nullopt) << standstill.what;
+    page.now += 3'000;
+    standstill.end(gate);
+    ASSERT_TRUE(page.stepTimer.has_value()) << standstill.what << ": no step timer after";
+    EXPECT_DOUBLE_EQ(*page.stepTimer, due + 3'000) << standstill.what;
+    page.now = *page.stepTimer;
+    clock.stepsDue();
+    EXPECT_EQ(stepper.steps.size(), 1u) << standstill.what;
+  }
+}
+
+}  // namespace
+}  // namespace brimmel
