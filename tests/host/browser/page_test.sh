@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The page's recordings in headless Chromium (see recordings_e2e.js);
-# skipped only where node, Chromium or emscripten is not installed.
-#   recordings_e2e.sh PAGE.html PICTURE_TEXT BRIMMEL WINNING_GAME_FILES
+# Runs one of the page's tests in headless Chromium (browser_e2e.js,
+# recordings_e2e.js); skipped only where node, Chromium or emscripten is not
+# installed.
+#   page_test.sh SCRIPT.js PAGE.html ARGUMENTS...
 set -u
-page=$1
+script=$1
+page=$2
 here=$(dirname "$0")
 if ! command -v node >/dev/null; then echo "skipped: node is not installed"; exit 77; fi
 if [[ ! -x /usr/lib/chromium/chromium && ! -x /usr/bin/chromium && -z ${CHROMIUM:-} ]]; then
@@ -15,4 +17,5 @@ if [[ ! -f $page ]]; then
   echo "FAIL: $page was not built" >&2
   exit 1
 fi
-exec node "$here/recordings_e2e.js" "$@"
+shift
+exec node "$here/$script" "$@"
