@@ -177,7 +177,7 @@ play_hangup() {
 
 # The bat's game again in real time (after bat): Space stands time still for
 # 3 s in the cave, and the replay still ends exact, those seconds later than
-# the recorded time; then a replay that Esc stops in the village.
+# the recorded time; then a replay that Esc stops in the cave.
 play_replay() {
   local recording=$work/bat.brimrec started ended played
   [[ -e $recording ]] || { fail "replay needs the bat's recording first"; return; }
@@ -200,10 +200,12 @@ play_replay() {
   ((ended - started >= played + 3)) ||
     fail "a replay of ${played} s with 3 s standing still took $((ended - started)) s"
 
+  # Esc where the picture stands longest, in the cave: the title of this
+  # game stands for a moment only, and a busy machine can miss it.
   start_pane
   brimmel="$game --replay $recording"
   run_game
-  expect_screen "The Saga Of Brimmel" 20
+  expect_row 20 "$(hero_in_cave_at 10)" 60
   press Escape
   expect_screen "status=0" 10
   shows "brimmel: replay stopped at look" || fail "Esc did not stop the replay: $(screen)"
