@@ -106,8 +106,10 @@ void NoteQueue::playerStep(Nanos stepTime) {
     // The game thread waits only for room in the queue or for a not-busy
     // step; any other step has nothing for it, so it is left asleep.
     if (!notBusy && entries_.size() == sizeBefore) return;
+    // Told under the lock, so that whoever next takes it (a game thread that
+    // sees the queue stopped and goes away) finds the step done with it.
+    sync_.notify();
   }
-  sync_.notify();
 }
 
 std::int64_t NoteQueue::quietStepsAhead() const {

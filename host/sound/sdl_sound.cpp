@@ -83,7 +83,12 @@ SdlSound::~SdlSound() {
   }
   if (closer_.joinable()) closer_.join();
   closeDevice(device_.exchange(0));
-  voice_.reset();
+  {
+    // Under the lock, as every post reads it: the player's last step may
+    // still be posting from the clock's thread.
+    const std::lock_guard lock(mutex_);
+    voice_.reset();
+  }
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
