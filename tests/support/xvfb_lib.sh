@@ -6,7 +6,7 @@
 
 # Mesa's software GL, behind the window on Xvfb, syncs its threads in ways
 # ThreadSanitizer cannot see; its reports from inside Mesa are left out.
-export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/mesa_tsan.supp"
+export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/window_tsan.supp"
 
 work=$(mktemp -d)
 export HOME=$work
