@@ -511,7 +511,7 @@ async function soundOff(browser) {
   await sleep(300);
   await page.press(KEYS.x);
   await expectScreen(page, 'the village', (rows) => heroAt(rows) !== null);
-  await keysKeptAndTaken(page, 'in the village', true);
+  await keysKeptAndTaken(page, 'in the village', ['Backspace', 'Tab', 'Space']);
   await reloads(page, KEYS.f5, 'F5', 'in the village');
   await page.press(KEYS.x);
   await expectScreen(page, 'the logo after the reload', (rows) => trimmed(rows[0]) === 'D');
