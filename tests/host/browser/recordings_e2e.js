@@ -89,9 +89,13 @@ async function openAndWatch(browser) {
   console.log(`ok: the opened recording comes back as a link ${link.length - pageUrl.length} ` +
     'characters past the page\'s address, saying "Click to watch"');
   await clickToWatch(page);
-  // Keys of the player's, were they to reach the game, would start the
-  // village early and the replay would depart.
-  await expectScreen(page, 'the logo', (rows) => (rows[1] || '').startsWith(' R  G'), 20000);
+  // Once the replay runs, keys of the player's, were they to reach the game,
+  // would make it depart. The recorded key ends the logo at its first look,
+  // so the logo stands for a moment only: a wait for its picture can miss it.
+  await poll('the replay running', async () => {
+    const report = await diagnostics(page);
+    return report.started && !report.ended && report.clockMs > 0;
+  }, 20000).catch(() => fail('the watched replay never began'));
   await page.press(KEYS.space);
   const heldAt = (await diagnostics(page)).clockMs;
   for (const key of [KEYS.x, KEYS.six]) {
