@@ -157,6 +157,9 @@ expect_line "Time stands still: suspended."
 poll 10 transcript_has "Stopped" || fail "the shell never had the game stopped"
 tmux_ send-keys -t e2e fg Enter
 expect_line "Time goes on."
+# The game has the terminal's keys one by one and unechoed again.
+modes=$(stty -a -F "$(tmux_ display -p -t e2e '#{pane_tty}')")
+[[ $modes == *" -icanon "* && $modes == *" -echo "* ]] || fail "after fg the terminal is not raw: $modes"
 tmux_ send-keys -t e2e n Enter
 expect_line "alive, with the magic gem from the cave, I will reward you greatly."
 kill -TERM "$(pgrep -P "$(pgrep -P "$(tmux_ display -p -t e2e '#{pane_pid}')")")"
