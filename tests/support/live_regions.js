@@ -224,8 +224,10 @@ async function screenReaderEnding({ page, records, hear }) {
   console.log('ok: an early ending goes to the assertive region, once');
 }
 
-// Chromium's accessibility tree on a listener's page: the polite live region
-// and the canvas as an application.
+// Chromium's accessibility tree on a listener's page: the polite live region,
+// and the game's screen as an application with the picture in it. An
+// application with a name and nothing in it is, to Orca, a control with
+// nothing to enter, which it leaves in browse mode.
 async function accessibilityTreeChecked({ page }) {
   const { root } = await page.send('DOM.getDocument', { depth: 0 });
   const liveOf = (node) => {
@@ -239,9 +241,9 @@ async function accessibilityTreeChecked({ page }) {
   }
   const { nodes: applications } = await page.send('Accessibility.queryAXTree',
     { nodeId: root.nodeId, role: 'application' });
-  if (!applications.some((node) => node.name && node.name.value === "The game's screen")) {
-    fail(`the game's screen is no application: ${JSON.stringify(applications)}`);
-  }
+  const screen = applications.find((node) => node.name && node.name.value === "The game's screen");
+  if (!screen) fail(`the game's screen is no application: ${JSON.stringify(applications)}`);
+  if (!(screen.childIds || []).length) fail('the game\'s application holds nothing');
 }
 
 module.exports = {

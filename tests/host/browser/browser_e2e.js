@@ -162,7 +162,7 @@ async function pauseStandsStill(page, [row, column]) {
 async function controlsGiveTheKeysBack(page, [row, column]) {
   const focusedAfter = async (what) => {
     const focused = await page.evaluate('document.activeElement && document.activeElement.id');
-    if (focused !== 'screen') fail(`after ${what} the keyboard is with "${focused}"`);
+    if (focused !== 'game') fail(`after ${what} the keyboard is with "${focused}"`);
   };
   await page.click('#volume');
   await focusedAfter('the volume slider');
