@@ -37,17 +37,21 @@ expect_line() {
 }
 shows_line() { transcript | grep -qxF -- "$1"; }
 transcript_has() { transcript | grep -qF -- "$1"; }
+# From the logo to the old man's question, as the plain lines tell it.
+to_the_question() {
+  expect_line "The logo is playing. Press a key."
+  sleep 1
+  tmux_ send-keys -t e2e x
+  expect_line "[7] L attack [9] R attack"
+  sleep 1
+  tmux_ send-keys -t e2e Space
+  expect_prompt_after "would you?   (Y/N)"
+}
 
 # --- The winning game as plain lines.
 start_pane
 tmux_ send-keys -t e2e "echo ---; env $game_env $brimmel --screen-reader; echo status=\$?" Enter
-expect_line "The logo is playing. Press a key."
-sleep 1
-tmux_ send-keys -t e2e x
-expect_line "[7] L attack [9] R attack"
-sleep 1
-tmux_ send-keys -t e2e Space
-expect_prompt_after "would you?   (Y/N)"
+to_the_question
 tmux_ send-keys -t e2e n Enter
 # While the old man's tune still plays, the cave's keys wait pending, and
 # its first passes take them one each, before any bat can move: four steps
@@ -145,13 +149,7 @@ stty -a > $work/after
 SCRIPT
 start_pane
 tmux_ send-keys -t e2e "echo ---; bash $work/plain.sh" Enter
-expect_line "The logo is playing. Press a key."
-sleep 1
-tmux_ send-keys -t e2e x
-expect_line "[7] L attack [9] R attack"
-sleep 1
-tmux_ send-keys -t e2e Space
-expect_prompt_after "would you?   (Y/N)"
+to_the_question
 tmux_ send-keys -t e2e C-z
 expect_line "Time stands still: suspended."
 poll 10 transcript_has "Stopped" || fail "the shell never had the game stopped"
