@@ -26,8 +26,10 @@ namespace brimmel {
 // terminal that goes away, end it by the signal, with the terminal's modes
 // given back first. Ctrl-Z suspends the program as SIGTSTP does, where a
 // job-control shell can continue it, and time stands still until it is
-// continued. Whenever time begins or ends to stand still, one line says so
-// in words. The terminal's size changes nothing: lines wrap at any width.
+// continued. Each time time stands still, and each time it goes on again,
+// one line says so in words. The terminal's size changes nothing: lines wrap
+// at any width. Pause pauses nothing: without the kitty keyboard protocol,
+// which this terminal never switches on, a terminal sends nothing for it.
 class PlainTerminalHost final : public Display, public Announcer, public StandstillShown {
  public:
   // Takes the terminal into raw mode; where standard input and output are
