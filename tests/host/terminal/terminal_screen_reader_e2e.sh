@@ -5,7 +5,8 @@
 # typed answer on its own line after its prompt. Then, recorded: Ctrl-Z at
 # the question suspends the game and fg brings it back, each said once in a
 # line of its own, and SIGTERM ends it with the terminal's modes given back
-# and a recording that says how it ended and replays exactly. Then, in the normal
+# and a recording that says how it ended and replays exactly, and whose
+# real-time replay reads the same lines out again. Then, in the normal
 # picture mode, that the cursor shows at the answer's cell at a prompt and
 # is hidden, and still, while nothing can be typed.
 # Usage: terminal_screen_reader_e2e.sh path/to/brimmel
@@ -172,6 +173,16 @@ checked=$("$brimmel" --replay "$work/plain.brimrec" --check 2>&1)
 [[ $checked == "ending terminated, "*": exact" ]] || fail "--check of the plain game's recording: $checked"
 grep -q "^end terminated " "$work/plain.brimrec" ||
   fail "the plain game's recording ends $(tail -n 1 "$work/plain.brimrec")"
+
+# --- The recording replayed in real time with --screen-reader reads out the
+# same lines again, up to where the game was ended.
+start_pane
+tmux_ send-keys -t e2e "echo ---; env $game_env $brimmel --screen-reader --replay $work/plain.brimrec; echo status=\$?" Enter
+expect_line "would you?   (Y/N)" 30
+expect_line "alive, with the magic gem from the cave, I will reward you greatly." 30
+expect_line "status=0" 10
+transcript_has "replayed exactly up to where the recording ended (terminated)" ||
+  fail "the replay did not say how it compared; the pane ends: $(transcript | tail -n 3)"
 
 # --- The picture mode: the cursor only where an answer is typed.
 start_pane
