@@ -37,13 +37,19 @@ cave_row() {
 }
 press() { xdotool key "$@"; }
 
-# start_window_game OPTIONS...: the game in its window, started with
-# OPTIONS, once the window answers F12.
-start_window_game() {
+# launch_window_game OPTIONS...: the game in its window, started with
+# OPTIONS, its output in $work/out and $work/err.
+launch_window_game() {
   (cd "$work" && exec env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
     SDL_FRAMEBUFFER_ACCELERATION=0 "$brimmel" --window "$@" \
     </dev/null >"$work/out" 2>"$work/err") &
   game_pid=$!
+}
+
+# start_window_game OPTIONS...: the same, returning once the window answers
+# F12.
+start_window_game() {
+  launch_window_game "$@"
   window=$(timeout 20 xdotool search --sync --name '^The Saga Of Brimmel$' | head -n1)
   [[ -n $window ]] || fail "no window appeared for --window $*"
   xdotool windowfocus --sync "$window"
@@ -156,10 +162,7 @@ play_bat() {
   end_recorded_game "$recording"
   check "$recording" program
 
-  (cd "$work" && exec env SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
-    SDL_FRAMEBUFFER_ACCELERATION=0 "$brimmel" --window --replay "$recording" \
-    </dev/null >"$work/out" 2>"$work/err") &
-  game_pid=$!
+  launch_window_game --replay "$recording"
   local played
   played=$(($(awk '$1 == "end" { print $3 }' "$recording") / 1000000000))
   for _ in $(seq $(((played + 60) * 10))); do
