@@ -16,7 +16,7 @@ const { openRecording, clickToWatch, replayEnds } = require('../../support/page_
 
 const [pagePath, pictureText, folder] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-terminal-in-page-'));
-const { screenRows } = screenReader(pictureText, work);
+const { expectScreen } = screenReader(pictureText, work);
 
 // The winning game replays in real time, about 40 s, on a busy machine.
 const LONG = 120000;
@@ -39,10 +39,15 @@ const picture = (rows) => Array.from({ length: 25 }, (_, i) => trimmed(rows[i]))
     const outcome = await replayEnds(page, LONG);
     if (outcome !== 'replayed exactly') fail(`the page says the terminal's recording ${outcome}`);
     console.log('ok: the terminal\'s winning game replays exactly in the page');
-    const pageShowed = picture(await screenRows(page));
-    const differing = terminalShowed.flatMap((row, i) => (row === pageShowed[i] ? [] :
-      [`row ${i + 1}: terminal "${row}", page "${pageShowed[i]}"`]));
-    if (differing.length) fail(`the page ends on another picture:\n${differing.join('\n')}`);
+    // The page's cursor blinks where tmux's capture shows none, and its cell
+    // reads '?' while lit: the picture is awaited through a dark phase.
+    let differing = [];
+    await expectScreen(page, "the terminal's last picture", (rows) => {
+      const pageShowed = picture(rows);
+      differing = terminalShowed.flatMap((row, i) => (row === pageShowed[i] ? [] :
+        [`row ${i + 1}: terminal "${row}", page "${pageShowed[i]}"`]));
+      return differing.length === 0;
+    }, 5000).catch(() => fail(`the page ends on another picture:\n${differing.join('\n')}`));
     console.log(`ok: the page ends on the terminal's last picture: "${terminalShowed[0]}"`);
   } finally {
     await browser.close();
