@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "host/pc/quiet_stderr.h"
 #include "host/terminal/host_signals.h"
 #include "launch/front_end_choice.h"
 
@@ -132,7 +134,9 @@ void RealHost::displayLost(std::string_view what) {
   // the sound stops with the process. A window that the game thread waits
   // for after the end is gone all the same.
   if (witness_ != nullptr) witness_->endedFromOutside("display-lost");
-  std::fprintf(stderr, "brimmel: %.*s\n", static_cast<int>(what.size()), what.data());
+  // The sound may be opening its device on another thread, its complaints
+  // silenced: this line gets through.
+  sayOnStderr("brimmel: " + std::string(what));
   _exit(1);
 }
 

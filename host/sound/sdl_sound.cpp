@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "host/pc/quiet_stderr.h"
 #include "host/sound/startup_guards.h"
 
 namespace brimmel {

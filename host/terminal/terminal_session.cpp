@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/pc/quiet_stderr.h"
 #include "host/terminal/colour_choice.h"
 #include "host/terminal/emergency_restore.h"
 #include "host/terminal/host_signals.h"
@@ -206,7 +207,7 @@ void TerminalSession::leave() {
 
 void TerminalSession::fail(const std::string& reason) {
   leave();
-  std::fprintf(stderr, "brimmel: %s\n", reason.c_str());
+  sayOnStderr("brimmel: " + reason);
   std::exit(1);
 }
 
