@@ -38,11 +38,12 @@ RealHost::RealHost(const LaunchOptions& options) {
   sound_.emplace(*clock_, options.mute, options.volume);
   standstill_.stops(*sound_);
   standstill_.stops(*clock_);
-  // The plain lines show no standstill: nothing there makes time stand still.
   if (window_) {
     standstill_.showsOn(*window_);
   } else if (terminal_) {
     standstill_.showsOn(*terminal_);
+  } else {
+    standstill_.showsOn(*plainTerminal_);
   }
 }
 
@@ -71,7 +72,7 @@ void RealHost::connect(KeySink& sink) {
   if (window_) {
     window_->start(standstill_);
   } else if (plainTerminal_) {
-    plainTerminal_->start(standstill_);
+    plainTerminal_->start(standstill_, standstill_);
   } else {
     terminal_->start(standstill_, standstill_);
   }
@@ -81,7 +82,7 @@ void RealHost::connectControls(KeySink& controls) {
   if (window_) {
     window_->start(controls);
   } else if (plainTerminal_) {
-    plainTerminal_->start(controls);
+    plainTerminal_->start(controls, standstill_);
   } else {
     terminal_->start(controls, standstill_);
   }
@@ -90,6 +91,7 @@ void RealHost::connectControls(KeySink& controls) {
 void RealHost::witnessEndings(EndingWitness& witness) {
   witness_ = &witness;
   if (terminal_) terminal_->witnessEndings(witness);
+  if (plainTerminal_) plainTerminal_->witnessEndings(witness);
 }
 
 void RealHost::end(int status) {

@@ -25,6 +25,7 @@ int replayInRealTime(const LaunchOptions& options) {
   ReplayFeed feed(recording, console, host.platform().clock);
   console.watchInput(feed);
   ReplayControls controls(feed, host.standstill());
+  if (Announcer* announcer = host.announcer()) console.announceTo(*announcer);
   host.sayAtEnd("brimmel: replayed exactly");
   host.connectControls(controls);
   try {

@@ -2,8 +2,14 @@
 // live regions, a polite one for everything the game says and an assertive
 // one only for the endings, and two keys the game never uses, Alt+R, which
 // reads the whole screen out as rows of text, and Alt+L, which says the last
-// announcement again. The canvas is an application, so that a screen
-// reader in browse mode hands the game its keys.
+// announcement again.
+//
+// The picture sits in an application of its own (shell.html), a focusable
+// element with a name that holds the canvas, and that has the keyboard
+// while the game plays: a screen reader that finds the focus on it switches
+// to its focus mode by itself and hands the game its keys (Orca does; it
+// did not while the canvas itself, with the name and nothing in it, was the
+// application).
 var BrimmelLiveRegions = (function () {
   'use strict';
 
@@ -21,8 +27,7 @@ var BrimmelLiveRegions = (function () {
     return element;
   }
 
-  function attach(canvas, screenText) {
-    canvas.setAttribute('role', 'application');
+  function attach(screenText) {
     var polite = region('polite', 'status');
     var assertive = region('assertive', 'alert');
     var last = null;

@@ -12,6 +12,9 @@
 
   var element = function (id) { return document.getElementById(id); };
   var canvas = element('screen');
+  // What has the keyboard while the game plays: the application around the
+  // picture (see live_region.js).
+  var game = element('game');
   // The picture, unscaled: what the game draws into, and what Save picture
   // and the tests read.
   var picture = window.OffscreenCanvas ? new OffscreenCanvas(WIDTH, HEIGHT)
@@ -64,7 +67,7 @@
 
   Module.noInitialRun = true;
 
-  var liveRegions = BrimmelLiveRegions.attach(canvas, function () {
+  var liveRegions = BrimmelLiveRegions.attach(function () {
     return ready ? UTF8ToString(_brimmel_screen_text()) : '';
   });
 
@@ -186,7 +189,7 @@
     if (startAsked) return;
     startAsked = true;
     element('start').hidden = true;
-    canvas.focus();
+    game.focus();
     // Within the gesture, which lets the page sound.
     if (audio) audio.context.resume();
     if (ready) start();
@@ -227,7 +230,7 @@
     startKeyCode = null;
     element('ended').hidden = true;
     document.title = TITLE;
-    canvas.focus();
+    game.focus();
     // The click is the gesture that lets the new game sound.
     if (settings.sound) openAudio();
     if (audio) audio.context.resume();
@@ -316,7 +319,7 @@
   }
   // The start line is a button (a phone lets a page sound only from a real
   // control's gesture); a click elsewhere on the picture gives it the keys.
-  element('stage').addEventListener('pointerdown', function () { if (!ended) canvas.focus(); });
+  element('stage').addEventListener('pointerdown', function () { if (!ended) game.focus(); });
 
   // --- Sound: the tone worklet renders the tones itself, with the tone
   // synth's own WebAssembly module, from the changes the game posts, each
@@ -447,7 +450,7 @@
   });
   // Once set, by the pointer or by keys, the keys go back to the game.
   ['pointerup', 'change'].forEach(function (type) {
-    element('volume').addEventListener(type, function () { canvas.focus(); });
+    element('volume').addEventListener(type, function () { game.focus(); });
   });
   showSound();
 
@@ -527,7 +530,7 @@
   // Buttons never keep the focus: the keys belong to the picture.
   Array.prototype.forEach.call(document.querySelectorAll('button'), function (button) {
     button.addEventListener('mousedown', function (event) { event.preventDefault(); });
-    button.addEventListener('click', function () { if (!ended) canvas.focus(); });
+    button.addEventListener('click', function () { if (!ended) game.focus(); });
   });
 
   // --- The touch pad, on devices with a touch screen.
@@ -571,5 +574,5 @@
   window.addEventListener('touchstart', showTouchPad, { passive: true });
 
   fitPicture();
-  canvas.focus();
+  game.focus();
 })();

@@ -150,7 +150,7 @@
     // Buttons never keep the focus: the keys belong to the picture.
     button.addEventListener('mousedown', function (event) { event.preventDefault(); });
     button.addEventListener('click', onClick);
-    button.addEventListener('click', function () { element('screen').focus(); });
+    button.addEventListener('click', function () { element('game').focus(); });
     element('controls').appendChild(button);
     return button;
   }

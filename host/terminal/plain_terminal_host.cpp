@@ -1,7 +1,6 @@
 #include "host/terminal/plain_terminal_host.h"
 
 #include <poll.h>
-#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <string_view>
 
 #include "host/terminal/host_signals.h"
+#include "host/terminal/job_control.h"
 
 namespace brimmel {
 
@@ -21,6 +21,7 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 constexpr KeyPress kCtrlC = characterKey(3);
+constexpr KeyPress kCtrlZ = characterKey(26);
 constexpr auto kCtrlCTwice = std::chrono::seconds(1);
 constexpr int kCtrlCStatus = 130;
 // How long a lone Esc waits for the rest of a sequence.
@@ -48,15 +49,7 @@ PlainTerminalHost::PlainTerminalHost() {
     std::fputs("brimmel: cannot set up the terminal's event handling\n", stderr);
     std::exit(1);
   }
-  // Keys one by one and unechoed, Ctrl-C and Ctrl-S as keys, Enter as a
-  // carriage return; output keeps its line ends.
-  termios raw = saved_;
-  raw.c_iflag &=
-      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  takeRawMode();
 }
 
 PlainTerminalHost::~PlainTerminalHost() {
@@ -65,16 +58,36 @@ PlainTerminalHost::~PlainTerminalHost() {
   close(signalFd_);
 }
 
+bool PlainTerminalHost::takeRawMode() {
+  // Keys one by one and unechoed, Ctrl-C, Ctrl-S and Ctrl-Z as keys, Enter
+  // as a carriage return; output keeps its line ends.
+  termios raw = saved_;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
+}
+
 void PlainTerminalHost::show(const ScreenImage& image) {
+  std::lock_guard lock(writing_);
   writeAll(transcript_.show(image));
 }
 
 void PlainTerminalHost::announce(const Announcement& announcement) {
+  std::lock_guard lock(writing_);
   writeAll(transcript_.announce(announcement));
 }
 
-void PlainTerminalHost::start(KeySink& sink) {
+void PlainTerminalHost::timeStandsStill(StillReasons reasons) {
+  std::lock_guard lock(writing_);
+  writeAll(transcript_.timeStandsStill(reasons));
+}
+
+void PlainTerminalHost::start(KeySink& sink, Standstill& standstill) {
   sink_ = &sink;
+  standstill_ = &standstill;
   thread_ = std::thread([this] { run(); });
 }
 
@@ -93,7 +106,12 @@ void PlainTerminalHost::run() {
     const int ready = poll(fds, std::size(fds), keys_.waiting() ? kEscWaitMs : -1);
     if (ready < 0 && errno != EINTR) endBySignal(SIGHUP);
     if (fds[1].revents != 0) return;
-    if (fds[2].revents != 0) handleSignals();
+    if (fds[2].revents != 0) {
+      handleSignals();
+      // A suspend in between had the terminal given to the shell: what poll
+      // saw of the input is stale. Look again.
+      continue;
+    }
     if (ready == 0) {
       if (const std::optional<TerminalKey> key = keys_.flush()) deliver(*key);
     }
@@ -119,15 +137,33 @@ void PlainTerminalHost::deliver(const TerminalKey& key) {
     sink_->keyDownOnly();
     return;
   }
+  if (key.key == kCtrlZ) {
+    suspend();
+    return;
+  }
   if (key.key == kCtrlC) {
     const auto now = Steady::now();
-    if (lastCtrlC_ && now - *lastCtrlC_ <= kCtrlCTwice) {
-      restoreModes();
-      _exit(kCtrlCStatus);
-    }
+    if (lastCtrlC_ && now - *lastCtrlC_ <= kCtrlCTwice) endByCtrlC();
     lastCtrlC_ = now;
   }
   sink_->keyPressed(key.key);
+}
+
+void PlainTerminalHost::suspend() {
+  if (!someoneCanContinue()) return;  // the game goes on, as if never asked
+  // Says so on a line of its own before the shell has the terminal.
+  standstill_->hold(StillReason::suspended);
+  restoreModes();
+  stopThisJobUntilContinued();
+  carryOn();
+}
+
+void PlainTerminalHost::carryOn() {
+  if (const int signal = takeEndingSignal(); signal != 0) endBySignal(signal);
+  // The shell had the terminal meanwhile, with modes of its own; continued
+  // alone on a terminal that has gone, it is a hang-up all the same.
+  if (!takeRawMode()) endBySignal(SIGHUP);
+  standstill_->release(StillReason::suspended);
 }
 
 void PlainTerminalHost::handleSignals() {
@@ -136,11 +172,14 @@ void PlainTerminalHost::handleSignals() {
     const int signal = static_cast<int>(info.ssi_signo);
     if (signal == SIGINT) {
       sink_->breakPressed();
+    } else if (signal == SIGTSTP) {
+      suspend();
+    } else if (signal == SIGCONT) {
+      carryOn();  // after a stop from outside
     } else if (signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) {
       endBySignal(signal);
     }
-    // A resize changes nothing in plain lines; with nothing drawn there is
-    // nothing to suspend either.
+    // A resize changes nothing in plain lines.
   }
 }
 
@@ -148,16 +187,16 @@ void PlainTerminalHost::restoreModes() {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
 }
 
-void PlainTerminalHost::endBySignal(int signal) {
+void PlainTerminalHost::endByCtrlC() {
+  if (witness_ != nullptr) witness_->endedFromOutside("interrupted");
   restoreModes();
-  // Die of the signal itself, so that whoever started the program sees why.
-  std::signal(signal, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  _exit(kCtrlCStatus);
+}
+
+void PlainTerminalHost::endBySignal(int signal) {
+  if (witness_ != nullptr) witness_->endedFromOutside(endingByName(signal));
+  restoreModes();
+  dieOfSignal(signal);
 }
 
 }  // namespace brimmel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/pc/cp437.h"
+#include "host/pc/standstill_words.h"
 
 namespace brimmel {
 
@@ -40,6 +41,14 @@ std::string PlainTranscript::announce(const Announcement& announcement) {
     out.push_back('\n');
   }
   return out;
+}
+
+std::string PlainTranscript::timeStandsStill(StillReasons reasons) {
+  std::string why = whyTimeStandsStill(reasons);
+  if (why == stillWords_) return "";
+  stillWords_ = why;
+  if (why.empty()) return announce(Announcement{{"Time goes on."}});
+  return announce(Announcement{{"Time stands still: " + why + "."}});
 }
 
 std::string PlainTranscript::show(const ScreenImage& image) {

@@ -7,6 +7,7 @@
 
 #include "host/announcer.h"
 #include "host/display.h"
+#include "host/standstill.h"
 
 namespace brimmel {
 
@@ -22,6 +23,10 @@ class PlainTranscript {
   // Only the pictures in which the text cursor shows (line input waits)
   // write anything: the line as it now stands.
   std::string show(const ScreenImage& image);
+  // Each time the reasons change, one line in words: why time stands still
+  // ("Time stands still: suspended."), or, once it goes on again, "Time goes
+  // on."
+  std::string timeStandsStill(StillReasons reasons);
 
  private:
   void moveTo(std::string& out, std::size_t index);
@@ -35,6 +40,8 @@ class PlainTranscript {
   // stands in them.
   std::vector<std::uint8_t> shown_;
   std::size_t cursor_ = 0;
+  // Why time stands still as last said, or "" while it runs.
+  std::string stillWords_;
 };
 
 }  // namespace brimmel

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace brimmel {
@@ -12,6 +13,7 @@ namespace {
 std::mutex lostMutex;  // never released once the window is gone
 std::function<void(std::string_view)> lostHandler;
 XErrorHandler otherErrors = nullptr;  // the handler before ours
+std::atomic<unsigned long> watchedWindow{0};
 
 [[noreturn]] void lose(std::string_view what) {
   lostMutex.lock();
@@ -30,7 +32,9 @@ int connectionBroken(Display*) {
 // as a picture's target too (BadDrawable).
 int requestFailed(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-    lose("the window went away");
+    const unsigned long watched = watchedWindow.load();
+    if (watched != 0 && error->resourceid == watched) lose("the window went away");
+    return 0;
   }
   return otherErrors != nullptr ? otherErrors(display, error) : 0;
 }
@@ -48,6 +52,10 @@ void whenDisplayIsLost(std::function<void(std::string_view what)> lost) {
   XSetIOErrorHandler(connectionBroken);
   const XErrorHandler before = XSetErrorHandler(requestFailed);
   if (before != requestFailed) otherErrors = before;
+}
+
+void watchWindow(unsigned long window) {
+  watchedWindow.store(window);
 }
 
 }  // namespace brimmel

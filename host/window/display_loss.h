@@ -16,4 +16,11 @@ namespace brimmel {
 // clock and the sound. Call it before SDL opens the display.
 void whenDisplayIsLost(std::function<void(std::string_view what)> lost);
 
+// The X window whose failed requests mean it was destroyed from outside, or
+// 0 while there is none. Call it with the window once it is made, and with 0
+// before closing it: a request about any other window that is gone (one of
+// SDL's own or the window manager's), or about ours while it closes, fails
+// harmlessly and is passed over.
+void watchWindow(unsigned long window);
+
 }  // namespace brimmel

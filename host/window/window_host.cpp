@@ -243,6 +243,7 @@ std::string WindowHost::open() {
   // Below the picture's own size the text cannot be read. After the
   // painter, which may create the window afresh for its own kind of drawing.
   SDL_SetWindowMinimumSize(window_, kPictureWidth, kPictureHeight);
+  watchWindow(xWindowOf(window_));
   if (options_.fullscreen) setFullscreen(true);
   SDL_StartTextInput();
   opened_ = std::chrono::steady_clock::now();
@@ -272,6 +273,7 @@ std::string WindowHost::openPainter() {
 }
 
 void WindowHost::close() {
+  watchWindow(0);  // from here on, requests on the window may fail as it goes
   renderer_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;

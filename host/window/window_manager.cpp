@@ -7,10 +7,18 @@
 
 namespace brimmel {
 
+namespace {
+
+bool x11InfoOf(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
 bool windowManagerLooksAfter(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!x11InfoOf(window, info)) return true;
   // A window manager that follows the desktop's conventions names a window
   // of its own on the root window, for as long as it runs.
   ::Display* display = info.info.x11.display;
@@ -25,6 +33,11 @@ bool windowManagerLooksAfter(SDL_Window* window) {
   const bool named = status == Success && type == XA_WINDOW && count == 1;
   if (value != nullptr) XFree(value);
   return named;
+}
+
+unsigned long xWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  return x11InfoOf(window, info) ? info.info.x11.window : 0;
 }
 
 WindowPlace placeOf(SDL_Window* window) {

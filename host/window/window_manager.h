@@ -19,6 +19,9 @@ struct WindowPlace {
 // Outside X (Wayland) the compositor always does.
 bool windowManagerLooksAfter(SDL_Window* window);
 
+// The X window that SDL shows `window` in, or 0 outside X.
+unsigned long xWindowOf(SDL_Window* window);
+
 // The window's place now, as SDL last heard it.
 WindowPlace placeOf(SDL_Window* window);
 

@@ -1,32 +1,38 @@
-// The page as a screen reader hears it: a MutationObserver, put into the
-// page before it loads, reports every change of a live region, with the
-// page's time, through a binding; then the whole winning game is played by
-// keys from Enter on the start button on, and the record checked: the logo's one sentence and nothing else
-// before the title, the plea, the question and each riddle with its choices
-// once, no typed letter on its own, nothing assertive in a game that is won;
-// Alt+R reads the screen and Alt+L the last announcement again without the
-// game seeing either; the accessibility tree holds the polite region and
-// the canvas as an application. An early ending goes to the assertive
-// region.
+// The page as a screen reader hears it: a MutationObserver reports every
+// change of a live region, with the page's time; then the whole winning
+// game is played by keys from Enter on the start button on, and the record
+// checked: the logo's one sentence and nothing else before the title, the
+// plea, the question and each riddle with its choices once, no typed letter
+// on its own, nothing assertive in a game that is won; Alt+R reads the
+// screen and Alt+L the last announcement again without the game seeing
+// either. An early ending goes to the assertive region. The games and their
+// checks are the same in every engine; how the observer gets into the page
+// and its record out is each engine's own (Chromium's: put in before the
+// page loads, reporting through a binding, and the accessibility tree
+// checked too; Firefox's over Marionette: put in once the page has loaded,
+// before the start key, collected by polling).
 'use strict';
 
 const { Page, poll } = require('./devtools.js');
 
 const LONG = 40000;
 
-const OBSERVER = `(() => {
+// The observer, reporting each change as a JSON text through `report`, the
+// source of a function of one argument.
+const observerSource = (report) => `(() => {
+  const report = ${report};
   const seen = new MutationObserver((mutations) => {
     for (const mutation of mutations) {
       const node = mutation.target.nodeType === Node.TEXT_NODE
         ? mutation.target.parentElement : mutation.target;
       const region = node && node.closest && node.closest('[aria-live]');
       if (!region) continue;
-      reportLiveRegion(JSON.stringify({ live: region.getAttribute('aria-live'),
+      report(JSON.stringify({ live: region.getAttribute('aria-live'),
         text: region.textContent, at: performance.now() }));
     }
   });
   seen.observe(document, { subtree: true, childList: true, characterData: true });
-})();`;
+})()`;
 
 const key = (code, keyName, keyCode, text) => ({ code, key: keyName, keyCode, text });
 const KEYS = {
@@ -56,8 +62,19 @@ const RIDDLES = [
 const PLEA = "'Greetings, young warrior! If you hadn't come along I don't know what I";
 const QUESTION = 'would you?   (Y/N)';
 
-// A new tab at `pageUrl` with the observer in it, and the record it fills.
-async function observedPage(browser, pageUrl) {
+// What a test asks of a page being heard, given `page` (evaluate, press)
+// and `records`, which gives every change heard so far.
+function listener(page, records) {
+  const heardWith = async (text) =>
+    (await records()).filter((h) => h.text.split('\n').includes(text));
+  const hear = (what, text, ms = LONG) =>
+    poll(what, async () => (await heardWith(text))[0], ms);
+  return { page, records, heardWith, hear };
+}
+
+// A new Chromium tab at `pageUrl` with the observer in it before the page's
+// own script runs; close() closes the tab.
+async function chromiumListener(browser, pageUrl) {
   const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
   const page = new Page(browser, targetId, sessionId);
@@ -71,12 +88,35 @@ async function observedPage(browser, pageUrl) {
   await page.send('Page.enable');
   await page.send('Runtime.enable');
   await page.send('Runtime.addBinding', { name: 'reportLiveRegion' });
-  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: OBSERVER });
+  await page.send('Page.addScriptToEvaluateOnNewDocument',
+    { source: observerSource('reportLiveRegion') });
   await page.navigate(pageUrl);
   await page.bringToFront();
-  const heardWith = (text) => heard.filter((h) => h.text.split('\n').includes(text));
-  const hear = (what, text, ms = LONG) => poll(what, () => heardWith(text)[0], ms);
-  return { page, targetId, heard, heardWith, hear };
+  const close = () => browser.send('Target.closeTarget', { targetId });
+  return { ...listener(page, async () => heard), close };
+}
+
+// Firefox's page, over Marionette, at `pageUrl`. Marionette runs a script
+// only in a document that has loaded, so the observer comes in once the
+// page has: before the start key, while the game has not started and every
+// live region is still empty, so that nothing it could hear went by. Its
+// record stays in the page and is read from there.
+async function marionetteListener(driver, pageUrl) {
+  await driver.navigate(pageUrl);
+  await driver.evaluate(`(window.brimmelHeard = [],
+    ${observerSource('(change) => window.brimmelHeard.push(change)')}, true)`);
+  const before = await driver.evaluate(`({ started: Module.brimmelPage.diagnostics().started,
+    said: [...document.querySelectorAll('[aria-live]')].map((r) => r.textContent).join('') })`);
+  if (before.started || before.said !== '') {
+    fail(`the observer came in late: ${JSON.stringify(before)}`);
+  }
+  const heard = [];
+  const records = async () => {
+    const fresh = await driver.evaluate(`window.brimmelHeard.slice(${heard.length})`);
+    heard.push(...fresh.map((change) => JSON.parse(change)));
+    return heard;
+  };
+  return listener(driver, records);
 }
 
 // As a screen reader user starts the game: Enter on the start button, once
@@ -90,14 +130,15 @@ async function startWithEnter(page) {
   return startedAt;
 }
 
-async function screenReaderGame(browser, pageUrl) {
-  const { page, targetId, heard, heardWith, hear } = await observedPage(browser, pageUrl);
+// The whole winning game on a listener's page, and what a screen reader
+// must hear of it.
+async function screenReaderGame({ page, records, heardWith, hear }) {
   const startedAt = await startWithEnter(page);
   await hear("the logo's sentence", 'The logo is playing. Press a key.');
   await sleep(1500);
   await page.press(KEYS.x);
   const title = await hear('the title', 'The Saga Of Brimmel');
-  const beforeTitle = heard.filter((h) => h.at > startedAt && h.at < title.at);
+  const beforeTitle = (await records()).filter((h) => h.at > startedAt && h.at < title.at);
   if (beforeTitle.length > 1) {
     fail(`between the start key and the title: ${JSON.stringify(beforeTitle)}`);
   }
@@ -121,16 +162,20 @@ async function screenReaderGame(browser, pageUrl) {
   await sleep(2000); // its tune, then the key wait
 
   // The reader's keys: the screen, then the last announcement again.
-  const count = heard.length;
+  const count = (await records()).length;
   await page.press(KEYS.altR);
-  const screen = await poll('the screen read out', () => heard.slice(count).find((h) =>
-    h.text.includes('It does my heart good') && h.text.includes(blessing)), 5000);
+  const screen = await poll('the screen read out', async () => (await records()).slice(count)
+    .find((h) => h.text.includes('It does my heart good') && h.text.includes(blessing)), 5000);
   if (!screen.text.includes('\\______/')) fail(`Alt+R read ${JSON.stringify(screen.text)}`);
   await page.press(KEYS.altL);
-  await poll('the last announcement again', () => heard.length > count + 1 &&
-    heard[heard.length - 1].text.replace(/\u00a0$/, '').endsWith(blessing), 5000);
+  await poll('the last announcement again', async () => {
+    const heard = await records();
+    return heard.length > count + 1 &&
+      heard[heard.length - 1].text.replace(/\u00a0$/, '').endsWith(blessing);
+  }, 5000);
   await sleep(1000);
-  if (heardWith('Thank you warrior. For getting this gem to me I shall reward you.').length) {
+  if ((await heardWith('Thank you warrior. For getting this gem to me I shall reward you.'))
+    .length) {
     fail('Alt+R or Alt+L reached the game and ended the blessing');
   }
   await page.press(KEYS.space);
@@ -138,25 +183,52 @@ async function screenReaderGame(browser, pageUrl) {
   await page.press(KEYS.space);
   await hear('the farewell', 'challenge.');
 
-  const once = (what, text) => {
-    const times = heardWith(text).length;
+  const once = async (what, text) => {
+    const times = (await heardWith(text)).length;
     if (times !== 1) fail(`${what} heard ${times} times`);
   };
-  once('the plea', PLEA);
-  once('the question', QUESTION);
-  RIDDLES.forEach((riddle, index) => {
-    once(`riddle ${index + 1}`, riddle[0]);
-    const with_ = heardWith(riddle[0])[0].text.split('\n');
+  await once('the plea', PLEA);
+  await once('the question', QUESTION);
+  for (const [index, riddle] of RIDDLES.entries()) {
+    await once(`riddle ${index + 1}`, riddle[0]);
+    const with_ = (await heardWith(riddle[0]))[0].text.split('\n');
     for (const line of riddle) {
       if (!with_.includes(line)) fail(`riddle ${index + 1} came without "${line}"`);
     }
-  });
+  }
+  const heard = await records();
   const typed = heard.filter((h) => /^(\? .*|[ncd])$/.test(h.text.trim()) ||
     h.text.split('\n').some((line) => line.startsWith('?')));
   if (typed.length) fail(`typing was announced: ${JSON.stringify(typed)}`);
   const assertive = heard.filter((h) => h.live === 'assertive');
   if (assertive.length) fail(`assertive in a won game: ${JSON.stringify(assertive)}`);
+  if (page.errors && page.errors.length) fail(`the page threw: ${page.errors.join('; ')}`);
+  console.log(`ok: a screen reader hears ${heard.length} live-region changes, ` +
+    `${heard.length - 2} of them the game's announcements`);
+}
 
+// An early ending, Esc at the title and so in the village: the closing
+// screen's words go to the assertive region, once.
+async function screenReaderEnding({ page, records, hear }) {
+  await startWithEnter(page);
+  await hear("the logo's sentence", 'The logo is playing. Press a key.');
+  await page.press(KEYS.x);
+  await hear('the title', 'The Saga Of Brimmel');
+  await page.press(KEYS.escape);
+  const end = await hear('the end', 'THE END');
+  if (end.live !== 'assertive') fail(`the end went to the ${end.live} region`);
+  await sleep(3000); // the closing screen's message rises again and again
+  const assertive = (await records()).filter((h) => h.live === 'assertive');
+  if (assertive.length !== 1) fail(`assertive: ${JSON.stringify(assertive)}`);
+  if (page.errors && page.errors.length) fail(`the page threw: ${page.errors.join('; ')}`);
+  console.log('ok: an early ending goes to the assertive region, once');
+}
+
+// Chromium's accessibility tree on a listener's page: the polite live region,
+// and the game's screen as an application with the picture in it. An
+// application with a name and nothing in it is, to Orca, a control with
+// nothing to enter, which it leaves in browse mode.
+async function accessibilityTreeChecked({ page }) {
   const { root } = await page.send('DOM.getDocument', { depth: 0 });
   const liveOf = (node) => {
     const live = (node.properties || []).find((p) => p.name === 'live');
@@ -169,32 +241,12 @@ async function screenReaderGame(browser, pageUrl) {
   }
   const { nodes: applications } = await page.send('Accessibility.queryAXTree',
     { nodeId: root.nodeId, role: 'application' });
-  if (!applications.some((node) => node.name && node.name.value === "The game's screen")) {
-    fail(`the game's screen is no application: ${JSON.stringify(applications)}`);
-  }
-  if (page.errors.length) fail(`the page threw: ${page.errors.join('; ')}`);
-  await browser.send('Target.closeTarget', { targetId });
-  console.log(`ok: a screen reader hears ${heard.length} live-region changes, ` +
-    `${heard.length - 2} of them the game's announcements`);
+  const screen = applications.find((node) => node.name && node.name.value === "The game's screen");
+  if (!screen) fail(`the game's screen is no application: ${JSON.stringify(applications)}`);
+  if (!(screen.childIds || []).length) fail('the game\'s application holds nothing');
 }
 
-// An early ending, Esc at the title and so in the village: the closing
-// screen's words go to the assertive region, once.
-async function screenReaderEnding(browser, pageUrl) {
-  const { page, targetId, heard, hear } = await observedPage(browser, pageUrl);
-  await startWithEnter(page);
-  await hear("the logo's sentence", 'The logo is playing. Press a key.');
-  await page.press(KEYS.x);
-  await hear('the title', 'The Saga Of Brimmel');
-  await page.press(KEYS.escape);
-  const end = await hear('the end', 'THE END');
-  if (end.live !== 'assertive') fail(`the end went to the ${end.live} region`);
-  await sleep(3000); // the closing screen's message rises again and again
-  const assertive = heard.filter((h) => h.live === 'assertive');
-  if (assertive.length !== 1) fail(`assertive: ${JSON.stringify(assertive)}`);
-  if (page.errors.length) fail(`the page threw: ${page.errors.join('; ')}`);
-  await browser.send('Target.closeTarget', { targetId });
-  console.log('ok: an early ending goes to the assertive region, once');
-}
-
-module.exports = { screenReaderGame, screenReaderEnding };
+module.exports = {
+  chromiumListener, marionetteListener, screenReaderGame, screenReaderEnding,
+  accessibilityTreeChecked,
+};

@@ -137,15 +137,15 @@ const WATCH_DEFAULTS = `(() => {
 })()`;
 
 // The browser keeps F5 and Ctrl+R, Ctrl+L and Ctrl+F (the page leaves their
-// defaults alone); the game takes Backspace, Tab and Space, whose defaults
-// would go back, move the focus and scroll (Space only where `withSpace`:
-// in the village it talks).
-async function keysKeptAndTaken(page, where, withSpace) {
+// defaults alone), checked where `browserKeys`; the game takes the keys named
+// in `taken`, among Backspace, Tab and Space, whose defaults would go back,
+// move the focus and scroll.
+async function keysKeptAndTaken(page, where, taken, { browserKeys = true } = {}) {
   await page.evaluate(WATCH_DEFAULTS);
-  const expected = [[KEYS.f5, 'F5', false], [KEYS.ctrlR, 'Ctrl+KeyR', false],
-    [KEYS.ctrlL, 'Ctrl+KeyL', false], [KEYS.ctrlF, 'Ctrl+KeyF', false],
-    [KEYS.backspace, 'Backspace', true], [KEYS.tab, 'Tab', true]];
-  if (withSpace) expected.push([KEYS.space, 'Space', true]);
+  const kept = browserKeys ? [[KEYS.f5, 'F5', false], [KEYS.ctrlR, 'Ctrl+KeyR', false],
+    [KEYS.ctrlL, 'Ctrl+KeyL', false], [KEYS.ctrlF, 'Ctrl+KeyF', false]] : [];
+  const gameKeys = { Backspace: KEYS.backspace, Tab: KEYS.tab, Space: KEYS.space };
+  const takenKeys = taken.map((name) => [gameKeys[name], name, true]);
   const check = async ([, name, prevented]) => {
     const seen = await poll(`${name} going down`, () => page.evaluate(
       `brimmelPrevented[${JSON.stringify(name)}] === undefined ? null : [brimmelPrevented[${JSON.stringify(name)}]]`),
@@ -153,22 +153,17 @@ async function keysKeptAndTaken(page, where, withSpace) {
     if (seen[0] !== prevented) fail(`${where}, ${name} was ${seen[0] ? '' : 'not '}prevented`);
   };
   // The browser's keys one at a time; then the game's back to back, in one
-  // round trip where the driver can, checked once all are down. In the logo
-  // the first of them ends the logo only when the logo next looks, and one
-  // that went down after the title had begun to wait would end the title
-  // too: a driver's round trip between them can outlast the logo's look.
-  const kept = expected.filter(([, , prevented]) => !prevented);
-  const taken = expected.filter(([, , prevented]) => prevented);
+  // round trip where the driver can, checked once all are down.
   for (const entry of kept) {
     await pressAsTyped(page, entry[0]);
     await check(entry);
   }
-  if (page.pressInTurn) await page.pressInTurn(taken.map(([key]) => key));
-  else for (const [key] of taken) await pressAsTyped(page, key);
-  for (const entry of taken) await check(entry);
+  if (page.pressInTurn) await page.pressInTurn(takenKeys.map(([key]) => key));
+  else for (const [key] of takenKeys) await pressAsTyped(page, key);
+  for (const entry of takenKeys) await check(entry);
   await page.evaluate('window.brimmelHoldKeys = false');
-  console.log(`ok: ${where} the browser keeps F5, Ctrl+R, Ctrl+L and Ctrl+F, the game takes ` +
-    `Backspace, Tab${withSpace ? ', Space' : ''}`);
+  console.log(`ok: ${where} ${browserKeys ? 'the browser keeps F5, Ctrl+R, Ctrl+L and Ctrl+F, ' : ''}` +
+    `the game takes ${taken.join(', ')}`);
 }
 
 // The logo's sound, once its first second has passed: the audio runs, its
@@ -226,9 +221,11 @@ async function coreGame(page, { pictureText, titlePicture, work }, extras = {}) 
   console.log('ok: the logo scrolled');
 
   // Once the game runs, the browser's keys are still its own. Backspace,
-  // taken by the game, ends the logo (Tab stays pending, and the village
-  // has no use for it): the title follows, pixel for pixel as composed.
-  await keysKeptAndTaken(page, 'in the logo', false);
+  // taken by the game, ends the logo, and the title follows, pixel for pixel
+  // as composed. A second game key here could end the title as well: the
+  // title waits for a key that comes after it began, and on a busy machine
+  // the logo's next look can fall between the two keys.
+  await keysKeptAndTaken(page, 'in the logo', ['Backspace']);
   await expectScreen(page, 'the title', showing(TITLE));
   const expected = path.join(work, 'title.rgba');
   const made = spawnSync(titlePicture, [expected], { encoding: 'utf8' });
@@ -268,6 +265,8 @@ async function coreGame(page, { pictureText, titlePicture, work }, extras = {}) 
     return at && at[0] === row - 1 && at[1] === column + 1;
   });
   console.log('ok: the village keys move the hero');
+  // Tab, which the village has no use for, is the game's too.
+  await keysKeptAndTaken(page, 'in the village', ['Tab'], { browserKeys: false });
   if (extras.inVillage) await extras.inVillage(page, [row - 1, column + 1]);
 
   // Esc leaves the village for the closing screen, Esc there ends the program.

@@ -26,7 +26,9 @@ const {
   LONG, KEYS, digit, SHADE, fail, sleep, trimmed, showing, heroAt, diagnostics, soundReport,
   startLine, screenReader, keysKeptAndTaken, pressAsTyped, coreGame,
 } = require('../../support/page_checks.js');
-const { screenReaderGame, screenReaderEnding } = require('../../support/live_regions.js');
+const {
+  chromiumListener, screenReaderGame, screenReaderEnding, accessibilityTreeChecked,
+} = require('../../support/live_regions.js');
 
 const [pagePath, pictureText, titlePicture] = process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = 'file://' + pagePath;
@@ -160,7 +162,7 @@ async function pauseStandsStill(page, [row, column]) {
 async function controlsGiveTheKeysBack(page, [row, column]) {
   const focusedAfter = async (what) => {
     const focused = await page.evaluate('document.activeElement && document.activeElement.id');
-    if (focused !== 'screen') fail(`after ${what} the keyboard is with "${focused}"`);
+    if (focused !== 'game') fail(`after ${what} the keyboard is with "${focused}"`);
   };
   await page.click('#volume');
   await focusedAfter('the volume slider');
@@ -511,7 +513,7 @@ async function soundOff(browser) {
   await sleep(300);
   await page.press(KEYS.x);
   await expectScreen(page, 'the village', (rows) => heroAt(rows) !== null);
-  await keysKeptAndTaken(page, 'in the village', true);
+  await keysKeptAndTaken(page, 'in the village', ['Backspace', 'Tab', 'Space']);
   await reloads(page, KEYS.f5, 'F5', 'in the village');
   await page.press(KEYS.x);
   await expectScreen(page, 'the logo after the reload', (rows) => trimmed(rows[0]) === 'D');
@@ -538,6 +540,13 @@ async function noAudioWorklet(browser) {
   console.log(`ok: without an AudioWorklet the page renders the tones (${report.changes} changes)`);
 }
 
+// A check of what a screen reader hears, in a tab of its own.
+async function heardInTab(browser, check) {
+  const heard = await chromiumListener(browser, pageUrl);
+  await check(heard);
+  await heard.close();
+}
+
 (async () => {
   const browser = await Browser.launch();
   try {
@@ -548,8 +557,11 @@ async function noAudioWorklet(browser) {
     await fullPageWithoutFullScreen(browser);
     await soundOff(browser);
     await noAudioWorklet(browser);
-    await screenReaderGame(browser, pageUrl);
-    await screenReaderEnding(browser, pageUrl);
+    await heardInTab(browser, async (heard) => {
+      await screenReaderGame(heard);
+      await accessibilityTreeChecked(heard);
+    });
+    await heardInTab(browser, screenReaderEnding);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });

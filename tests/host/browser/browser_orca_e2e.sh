@@ -2,9 +2,10 @@
 # The slow test with the whole chain a Linux screen-reader user has: the
 # page in Chromium on a virtual X display, AT-SPI on a private D-Bus
 # session, Orca with a debug file, speech-dispatcher with the espeak-ng
-# voice into a PulseAudio null sink. Enter on the start button starts the
-# game; Orca+A (Insert+A) puts Orca into focus mode, after which the game's
-# keys reach the game: x ends the logo, Space talks to the old man. Orca's
+# voice into a PulseAudio null sink. Enter starts the game; Orca has gone
+# into focus mode by itself on the game's application, which has the
+# keyboard, so the game's keys reach the game with no key of Orca's: x ends
+# the logo, Space talks to the old man. Orca's
 # utterances include the logo's sentence, the title, the plea and the
 # question, the plea and the question once each. Not part of make test
 # (make test-screen-reader runs it).
@@ -87,7 +88,12 @@ export ACCESSIBILITY_ENABLED=1 GTK_MODULES=gail:atk-bridge
 start atspi /usr/libexec/at-spi-bus-launcher --launch-immediately
 sleep 1
 # Orca hung once in a run here: it is ended by a timeout whatever happens.
-start orca env HOME="$work/orca" timeout 180 orca -u "$work/orca" --debug-file="$work/orca.debug"
+# Its debug file is a plain file that it writes through a buffer and never
+# flushes, so what it said last could wait there unseen for as long as it
+# then stays quiet: it writes to its terminal instead, a pseudo-terminal of
+# script's, where each line goes out as it ends, and script puts each in the
+# file at once.
+start orca script -q -f -e -c "env HOME='$work/orca' timeout 180 orca -u '$work/orca' --debug-file=/dev/tty" "$work/orca.debug"
 wait_for_file "$work/orca.debug" || fail "Orca did not start"
 sleep 2
 start chromium env HOME="$work/chromium" "$chromium" --no-sandbox \
@@ -102,6 +108,7 @@ try:
     text = open(sys.argv[1], errors="replace").read()
 except FileNotFoundError:
     text = ""
+text = text.replace("\r", "")  # the terminal's line ends
 for said in re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established'", text, re.S):
     # A line end in the debug file is followed by its indent.
     print(re.sub(r"\n\s*", " / ", said))
@@ -124,7 +131,7 @@ xdotool windowfocus --sync "$window"
 sleep 1
 xdotool key Return  # the start button: the game starts
 wait_said "The logo is playing. Press a key."
-xdotool key Insert+a  # Orca+A: focus mode, the keys go to the page
+# No Orca+A (Insert+A): the game's application asks for focus mode itself.
 wait_said "Focus mode" 10
 xdotool key x
 wait_said "The Saga Of Brimmel / Commands:"

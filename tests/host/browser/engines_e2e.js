@@ -1,6 +1,8 @@
 // The core game of browser_e2e in another engine: Firefox ESR over
 // Marionette, or WebKit (MiniBrowser) over WebKitWebDriver under Xvfb, each
-// playing into a PulseAudio null sink of its own. Exits 77, saying why,
+// playing into a PulseAudio null sink of its own; in Firefox also the whole
+// game and an early ending as a screen reader hears them through the live
+// regions (support/live_regions.js). Exits 77, saying why,
 // where the engine or what it needs is not installed.
 //   node engines_e2e.js firefox|webkit PAGE.html PICTURE_TEXT BROWSER_TITLE_PICTURE
 'use strict';
@@ -10,6 +12,9 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { coreGame } = require('../../support/page_checks.js');
+const {
+  marionetteListener, screenReaderGame, screenReaderEnding,
+} = require('../../support/live_regions.js');
 const { Marionette, firefoxPath } = require('../../support/marionette.js');
 const { pulseaudioInstalled, startPulseSink } = require('../../support/pulse_sink.js');
 const { WebKit, miniBrowserPath, webkitDriverPath } = require('../../support/webkit_driver.js');
@@ -22,6 +27,10 @@ const ENGINES = {
   firefox: {
     missing: () => (firefoxPath() ? null : 'Firefox ESR (firefox-esr)'),
     launch: (env) => Marionette.launch(env),
+    heard: async (driver, pageUrl) => {
+      await screenReaderGame(await marionetteListener(driver, pageUrl));
+      await screenReaderEnding(await marionetteListener(driver, pageUrl));
+    },
   },
   webkit: {
     missing: () => (!webkitDriverPath() || !miniBrowserPath() ? 'WebKitWebDriver (webkit2gtk-driver)'
@@ -49,6 +58,7 @@ function skip(why) {
     browser = await chosen.launch(pulse.env);
     await browser.navigate('file://' + pagePath);
     await coreGame(browser, { pictureText, titlePicture, work });
+    if (chosen.heard) await chosen.heard(browser, 'file://' + pagePath);
   } finally {
     if (browser) await browser.close();
     await pulse.stop();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one of the page's tests in headless Chromium (browser_e2e.js,
-# recordings_e2e.js); skipped only where node, Chromium or emscripten is not
-# installed.
+# recordings_e2e.js, terminal_replay_in_page_e2e.js); skipped only where node,
+# Chromium or emscripten is not installed.
 #   page_test.sh SCRIPT.js PAGE.html ARGUMENTS...
 set -u
 script=$1

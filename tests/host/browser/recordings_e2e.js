@@ -20,13 +20,17 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser, poll } = require('../../support/devtools.js');
-const { picturePng } = require('../../support/page_checks.js');
+const { fail, screenReader, showing } = require('../../support/page_checks.js');
+const {
+  diagnostics, outcomeLine, openRecording, offeredToWatch, clickToWatch, replayEnds: endOf,
+} = require('../../support/page_replay.js');
 
 const [pagePath, pictureText, brimmel, winningGameFiles] =
   process.argv.slice(2).map((p) => path.resolve(p));
 const pageUrl = 'file://' + pagePath;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-recordings-e2e-'));
 const downloads = path.join(work, 'downloads');
+const { expectScreen } = screenReader(pictureText, work);
 
 // Generous: the winning game replays in real time, about 40 s, on a busy machine.
 const LONG = 120000;
@@ -38,35 +42,8 @@ const KEYS = {
 };
 const HERO = '\u263B'; // ☻
 
-function fail(message) {
-  throw new Error(message);
-}
-
-async function screenRows(page) {
-  const file = path.join(work, 'screen.png');
-  fs.writeFileSync(file, await picturePng(page));
-  const result = spawnSync(pictureText, [file], { encoding: 'utf8' });
-  if (result.status !== 0) fail(`picture_text failed: ${result.stderr}`);
-  return result.stdout.split('\n');
-}
-async function expectScreen(page, what, test, ms = LONG) {
-  let rows = [];
-  try {
-    return await poll(what, async () => {
-      rows = await screenRows(page);
-      return test(rows) ? rows : null;
-    }, ms, 200);
-  } catch (error) {
-    fail(`${error.message}; the screen was:\n${rows.join('\n')}`);
-  }
-}
-const showing = (text) => (rows) => rows.some((row) => row.includes(text));
-const diagnostics = (page) => page.evaluate('Module.brimmelPage.diagnostics()');
-// An opened or dropped recording reloads the page: an expression asked
-// while it reloads has no page to answer it, and counts as false.
-const acrossReload = (page, expression) => page.evaluate(expression).catch(() => false);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const outcomeLine = (page) => page.evaluate('document.getElementById("replay-outcome").textContent');
+const replayEnds = (page) => endOf(page, LONG);
 const textOf = (link) => zlib.inflateRawSync(Buffer.from(link.split('#replay=')[1], 'base64url')).toString();
 
 // --- The winning game opened with "Open recording", and watched.
@@ -76,22 +53,20 @@ async function openAndWatch(browser) {
   const file = path.join(work, 'game.brimrec');
   const recording = fs.readFileSync(file, 'utf8');
   const page = await browser.newPage(pageUrl);
-  const { result } = await page.send('Runtime.evaluate',
-    { expression: 'document.querySelector("input[type=file]")' });
-  await page.send('DOM.setFileInputFiles', { files: [file], objectId: result.objectId });
-  await poll('Click to watch', () => acrossReload(page,
-    'location.hash.startsWith("#replay=") && ' +
-    'document.getElementById("start").textContent === "Click to watch"'), 10000)
-    .catch(() => fail('the opened recording never came back as a link saying "Click to watch"'));
-  const link = await page.evaluate('location.href');
+  const link = await openRecording(page, file);
   if (textOf(link) !== recording) fail('the link holds another recording than the one opened');
   if (link.length - pageUrl.length > 1024) fail(`the link is ${link.length} characters`);
   console.log(`ok: the opened recording comes back as a link ${link.length - pageUrl.length} ` +
     'characters past the page\'s address, saying "Click to watch"');
   await clickToWatch(page);
-  // Keys of the player's, were they to reach the game, would start the
-  // village early and the replay would depart.
-  await expectScreen(page, 'the logo', (rows) => (rows[1] || '').startsWith(' R  G'), 20000);
+  // Keys of the player's, were they to reach the game, would end the logo
+  // or the title early and the replay would depart. The wait is on the
+  // page's own count of pictures, not on a picture: the recorded key ends
+  // the logo at once, and a busy machine's screenshots can miss it.
+  await poll('the replay under way', async () => {
+    const report = await diagnostics(page);
+    return report.started && report.pictures > 0;
+  }, LONG).catch(() => fail('the replay never drew a picture'));
   await page.press(KEYS.space);
   const heldAt = (await diagnostics(page)).clockMs;
   for (const key of [KEYS.x, KEYS.six]) {
@@ -101,7 +76,7 @@ async function openAndWatch(browser) {
   await pause(500);
   if ((await diagnostics(page)).clockMs !== heldAt) fail('Space did not hold the replay still');
   await page.press(KEYS.space);
-  await poll('the replay going on', async () => (await diagnostics(page)).clockMs > heldAt, 10000)
+  await poll('the replay going on', async () => (await diagnostics(page)).clockMs > heldAt, LONG)
     .catch(() => fail('Space again did not let the replay go on'));
   console.log('ok: Space holds the replay still, past other keys, until Space again');
   const outcome = await replayEnds(page);
@@ -114,18 +89,6 @@ async function openAndWatch(browser) {
   return { link, recording };
 }
 
-// A click on the start line, as a player's, once it says "Click to watch".
-async function clickToWatch(page) {
-  await poll('Click to watch', () => acrossReload(page,
-    'document.getElementById("start").textContent === "Click to watch"'), 10000)
-    .catch(() => fail('the page never said "Click to watch"'));
-  await page.click('#start');
-}
-async function replayEnds(page) {
-  await poll('the end of the replay', async () => (await diagnostics(page)).ended, LONG)
-    .catch(() => fail('the replay never ended'));
-  return page.evaluate('Module.brimmelRecordings.outcome');
-}
 function fileOf(name, content) {
   const file = path.join(work, name);
   fs.writeFileSync(file, content);
@@ -209,11 +172,11 @@ async function saveAndShare(browser) {
   await poll('the start line', () => page.evaluate('!document.getElementById("start").hidden'), 10000)
     .catch(() => fail('the start line never showed'));
   await page.press(KEYS.x); // starts the game, used up
-  await expectScreen(page, 'the logo', (rows) => (rows[1] || '').startsWith(' R  G'));
+  await expectScreen(page, 'the logo', (rows) => (rows[1] || '').startsWith(' R  G'), LONG);
   await page.press(KEYS.x);
-  await expectScreen(page, 'the title', showing('The Saga Of Brimmel'));
+  await expectScreen(page, 'the title', showing('The Saga Of Brimmel'), LONG);
   await page.press(KEYS.x);
-  await expectScreen(page, 'the village', showing(HERO));
+  await expectScreen(page, 'the village', showing(HERO), LONG);
   await page.evaluate('document.getElementById("save-recording").click()');
   const saved = await poll('the saved recording', () =>
     fs.readdirSync(downloads).find((name) => /^brimmel-\d{8}T\d{6}\.brimrec$/.test(name)), 10000)
@@ -225,7 +188,11 @@ async function saveAndShare(browser) {
   }
   console.log(`ok: the saved recording replays on the virtual host: ${checked.stdout.trim()}`);
 
-  await page.evaluate('document.getElementById("share").click()');
+  // The clipboard, as a player who allowed it: Share writes the link there,
+  // and the test reads it back.
+  await browser.send('Browser.grantPermissions',
+    { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+  await page.click('#share');
   const link = await poll('the shared link', () => page.evaluate('Module.brimmelRecordings.sharedLink'), 10000)
     .catch(() => fail('Share made no link'));
   if (!link.startsWith(pageUrl + '#replay=')) fail(`the shared link is ${link}`);
@@ -234,7 +201,17 @@ async function saveAndShare(browser) {
   if (withoutEnd(textOf(link)) !== withoutEnd(fs.readFileSync(file, 'utf8'))) {
     fail('the shared link holds another game than the saved recording');
   }
-  console.log('ok: Share makes a link to the page that holds the game');
+  const copied = await poll('the link on the clipboard', () =>
+    page.evaluate('navigator.clipboard.readText()'), 10000)
+    .catch(() => fail('Share put nothing on the clipboard'));
+  if (copied !== link) fail(`the clipboard holds "${copied}", not the shared link`);
+  // The copied link opened again: the page reads the same game out of it.
+  const opened = await browser.newPage(copied);
+  await offeredToWatch(opened);
+  if (await opened.evaluate('Module.brimmelRecordings.watch') !== textOf(link)) {
+    fail('the copied link opens another game than the one shared');
+  }
+  console.log('ok: Share copies a link to the page that holds the game, and the link opens it');
 }
 
 (async () => {

@@ -23,15 +23,22 @@ ScreenImage promptPicture(int row, const std::string& text, int column, bool cur
 }
 
 struct Step {
-  std::optional<ScreenImage> picture;  // else the announcement
+  std::optional<ScreenImage> picture;  // else the reasons, else the announcement
+  std::optional<StillReasons> still;
   Announcement announcement;
   std::string written;
 };
 Step picture(const ScreenImage& image, std::string written) {
-  return Step{image, {}, std::move(written)};
+  return Step{image, std::nullopt, {}, std::move(written)};
 }
 Step announced(std::vector<std::string> lines, std::string written) {
-  return Step{std::nullopt, {std::move(lines), false}, std::move(written)};
+  return Step{std::nullopt, std::nullopt, {std::move(lines), false}, std::move(written)};
+}
+Step still(std::initializer_list<StillReason> reasons, std::string written) {
+  std::uint8_t bits = 0;
+  for (StillReason reason : reasons)
+    bits |= StillReasons::bitOf(reason);
+  return Step{std::nullopt, StillReasons::of(bits), {}, std::move(written)};
 }
 
 struct TranscriptCase {
@@ -45,8 +52,9 @@ TEST_P(PlainTranscriptWrites, TheseBytesForEachStep) {
   PlainTranscript transcript;
   int index = 0;
   for (const Step& step : GetParam().steps) {
-    const std::string written =
-        step.picture ? transcript.show(*step.picture) : transcript.announce(step.announcement);
+    const std::string written = step.picture ? transcript.show(*step.picture)
+                                : step.still ? transcript.timeStandsStill(*step.still)
+                                             : transcript.announce(step.announcement);
     EXPECT_EQ(written, step.written) << "step " << index;
     ++index;
   }
@@ -75,7 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"anAnnouncementEndsTheTypedLineFirst",
                        {picture(promptPicture(15, "? Y,N", 6), "? Y,N"),
                         announced({"Redo from start"}, "\nRedo from start\n"),
-                        picture(promptPicture(18, "?", 3), "? ")}}),
+                        picture(promptPicture(18, "?", 3), "? ")}},
+        TranscriptCase{
+            "timeStandingStillIsSaidOnceEachWay",
+            {still({}, ""), still({StillReason::suspended}, "Time stands still: suspended.\n"),
+             still({StillReason::suspended}, ""), still({}, "Time goes on.\n"), still({}, "")}},
+        TranscriptCase{
+            "theReasonThatSpeaksChanges",
+            {still({StillReason::suspended}, "Time stands still: suspended.\n"),
+             still({StillReason::suspended, StillReason::paused}, "Time stands still: paused.\n"),
+             still({StillReason::suspended}, "Time stands still: suspended.\n")}},
+        TranscriptCase{
+            "aStandstillAtAPromptHasALineOfItsOwnAndTheLineComesBack",
+            {picture(promptPicture(15, "? n", 4), "? n"),
+             still({StillReason::suspended}, "\nTime stands still: suspended.\n"),
+             still({}, "Time goes on.\n"), picture(promptPicture(15, "? n", 4), "? n")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KeysCase {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Games played with real keys in a terminal (tmux) under --record, each then
 # checked with --replay FILE --check, which must say "exact" and exit 0:
-#   win     the whole winning game
+#   win     the whole winning game, and the picture the terminal showed last
 #   bat     an early ending that the random seed decides: the hero waits in
 #           the cave until a bat touches him
 #   busy    the winning game again while every core spins
@@ -40,7 +40,8 @@ check() {
   [[ $status == 0 && $line == "ending $2, "*": exact" ]] ||
     fail "--check of $1 gave status $status: $line"
   grep -q "^end $2 " "$1" || fail "$1 does not end with its $2 line: $(tail -n 1 "$1")"
-  # KEEP_RECORDINGS=DIR keeps them for a look afterwards.
+  # KEEP_RECORDINGS=DIR keeps them, for a look afterwards or for the
+  # page to replay (terminal_replay_in_page_e2e).
   [[ -z ${KEEP_RECORDINGS:-} ]] || cp "$1" "$KEEP_RECORDINGS/"
 }
 
@@ -80,8 +81,14 @@ win_game() {
   press Space
   expect_screen "Metal of the gods" 60
   press Space
+  # The farewell's second line is the last the game writes: the picture
+  # the terminal showed last, kept beside the recording for the page's
+  # replay of it to end on.
+  expect_row 2 '^challenge\.$' 30
+  screen >"$work/$1.screen"
   expect_screen "status=0" 30
   check "$work/$1.brimrec" program
+  [[ -z ${KEEP_RECORDINGS:-} ]] || cp "$work/$1.screen" "$KEEP_RECORDINGS/"
 }
 
 play_win() {

@@ -2,7 +2,11 @@
 # Plays the whole winning game by keys with --screen-reader in a real
 # terminal (a tmux pane), and checks that the pane holds exactly what a
 # screen reader should read: each announcement once, in order, and each
-# typed answer on its own line after its prompt. Then, in the normal
+# typed answer on its own line after its prompt. Then, recorded: Ctrl-Z at
+# the question suspends the game and fg brings it back, each said once in a
+# line of its own, and SIGTERM ends it with the terminal's modes given back
+# and a recording that says how it ended and replays exactly, and whose
+# real-time replay reads the same lines out again. Then, in the normal
 # picture mode, that the cursor shows at the answer's cell at a prompt and
 # is hidden, and still, while nothing can be typed.
 # Usage: terminal_screen_reader_e2e.sh path/to/brimmel
@@ -33,17 +37,22 @@ expect_line() {
   }
 }
 shows_line() { transcript | grep -qxF -- "$1"; }
+transcript_has() { transcript | grep -qF -- "$1"; }
+# From the logo to the old man's question, as the plain lines tell it.
+to_the_question() {
+  expect_line "The logo is playing. Press a key."
+  sleep 1
+  tmux_ send-keys -t e2e x
+  expect_line "[7] L attack [9] R attack"
+  sleep 1
+  tmux_ send-keys -t e2e Space
+  expect_prompt_after "would you?   (Y/N)"
+}
 
 # --- The winning game as plain lines.
 start_pane
 tmux_ send-keys -t e2e "echo ---; env $game_env $brimmel --screen-reader; echo status=\$?" Enter
-expect_line "The logo is playing. Press a key."
-sleep 1
-tmux_ send-keys -t e2e x
-expect_line "[7] L attack [9] R attack"
-sleep 1
-tmux_ send-keys -t e2e Space
-expect_prompt_after "would you?   (Y/N)"
+to_the_question
 tmux_ send-keys -t e2e n Enter
 # While the old man's tune still plays, the cave's keys wait pending, and
 # its first passes take them one each, before any bat can move: four steps
@@ -129,6 +138,51 @@ if [[ $(transcript) != "$expected" ]]; then
 fi
 # Plain lines only: the pane never left the normal screen.
 [[ $(tmux_ display -p -t e2e '#{alternate_on}') == 0 ]] || fail "the plain lines took the alternate screen"
+
+# --- Plain lines, recorded, suspended and resumed, then ended by SIGTERM.
+# The game runs under a script of its own, which the stop and fg take along,
+# as make's recipe would be.
+cat >"$work/plain.sh" <<SCRIPT
+stty -a > $work/before
+env $game_env $brimmel --screen-reader --record $work/plain.brimrec
+echo status=\$?
+stty -a > $work/after
+SCRIPT
+start_pane
+tmux_ send-keys -t e2e "echo ---; bash $work/plain.sh" Enter
+to_the_question
+tmux_ send-keys -t e2e C-z
+expect_line "Time stands still: suspended."
+poll 10 transcript_has "Stopped" || fail "the shell never had the game stopped"
+tmux_ send-keys -t e2e fg Enter
+expect_line "Time goes on."
+# The game has the terminal's keys one by one and unechoed again.
+modes=$(stty -a -F "$(tmux_ display -p -t e2e '#{pane_tty}')")
+[[ $modes == *" -icanon "* && $modes == *" -echo "* ]] || fail "after fg the terminal is not raw: $modes"
+tmux_ send-keys -t e2e n Enter
+expect_line "alive, with the magic gem from the cave, I will reward you greatly."
+kill -TERM "$(pgrep -P "$(pgrep -P "$(tmux_ display -p -t e2e '#{pane_pid}')")")"
+expect_line "status=143"
+poll 5 shows_line "ready>" || true
+for said in "Time stands still: suspended." "Time goes on."; do
+  times=$(transcript | grep -cxF -- "$said")
+  [[ $times == 1 ]] || fail "'$said' was said $times times"
+done
+cmp -s "$work/before" "$work/after" || fail "terminal modes differ after the game: $(diff "$work/before" "$work/after")"
+checked=$("$brimmel" --replay "$work/plain.brimrec" --check 2>&1)
+[[ $checked == "ending terminated, "*": exact" ]] || fail "--check of the plain game's recording: $checked"
+grep -q "^end terminated " "$work/plain.brimrec" ||
+  fail "the plain game's recording ends $(tail -n 1 "$work/plain.brimrec")"
+
+# --- The recording replayed in real time with --screen-reader reads out the
+# same lines again, up to where the game was ended.
+start_pane
+tmux_ send-keys -t e2e "echo ---; env $game_env $brimmel --screen-reader --replay $work/plain.brimrec; echo status=\$?" Enter
+expect_line "would you?   (Y/N)" 30
+expect_line "alive, with the magic gem from the cave, I will reward you greatly." 30
+expect_line "status=0" 10
+transcript_has "replayed exactly up to where the recording ended (terminated)" ||
+  fail "the replay did not say how it compared; the pane ends: $(transcript | tail -n 3)"
 
 # --- The picture mode: the cursor only where an answer is typed.
 start_pane

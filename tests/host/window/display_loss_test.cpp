@@ -49,21 +49,46 @@ TEST(DisplayLoss, AWriteIntoABrokenConnectionFailsInsteadOfEndingTheProcess) {
   close(ends[0]);
 }
 
-XErrorEvent errorOf(unsigned char code) {
+constexpr unsigned long kOurWindow = 0x600007;
+
+XErrorEvent errorOf(unsigned char code, unsigned long resource = kOurWindow) {
   XErrorEvent error{};
   error.type = 0;
   error.error_code = code;
+  error.resourceid = resource;
   return error;
 }
 
 TEST(DisplayLoss, AWindowDestroyedFromOutsideEndsTheProcessWithOneLine) {
   const XErrorHandler handler = installed();
+  watchWindow(kOurWindow);
   for (const unsigned char code : {BadWindow, BadDrawable}) {
     XErrorEvent error = errorOf(code);
     EXPECT_EXIT(handler(nullptr, &error), ::testing::ExitedWithCode(1),
                 "^lost: the window went away\n$")
         << "error code " << static_cast<int>(code);
   }
+  watchWindow(0);
+}
+
+// A request about a window that is gone but is not ours, or about ours once
+// it is closing, ends nothing: the program goes on (or on closing) by itself.
+TEST(DisplayLoss, AGoneWindowThatIsNotOursOrIsClosingIsPassedOver) {
+  const XErrorHandler handler = installed();
+  const struct {
+    unsigned long watched;
+    unsigned long failed;
+  } cases[] = {{kOurWindow, kOurWindow + 1}, {0, kOurWindow}};
+  for (const auto& [watched, failed] : cases) {
+    watchWindow(watched);
+    otherErrorsSeen = 0;
+    for (const unsigned char code : {BadWindow, BadDrawable}) {
+      XErrorEvent error = errorOf(code, failed);
+      EXPECT_EQ(handler(nullptr, &error), 0);
+    }
+    EXPECT_EQ(otherErrorsSeen, 0) << "watching " << watched << ", failed " << failed;
+  }
+  watchWindow(0);
 }
 
 TEST(DisplayLoss, OtherRequestErrorsGoToTheHandlerBefore) {
