@@ -37,7 +37,7 @@ still_running "in the logo"
 kill -TERM "$(game_pid)"
 expect_restored 143
 
-# --- The title, the village and the answer, one after the other.
+# --- The title, the village, the answer and the cave, one after the other.
 start_pane
 run_game
 expect_screen "D"
@@ -59,18 +59,17 @@ sleep 0.3                          # so that "n" is not taken for Alt-n
 tmux_ send-keys -t "$pane" n Enter
 expect_screen "Good, go south" 10
 expect_row 20 "$(hero_in_cave_at 10)" 30
-kill -TERM "$(game_pid)"
-expect_restored 143
-
-# --- The cave. A bat may reach the hero at any time, a few seconds in at the
-# earliest; that ending is the cave's own, so a game that meets it is played
-# again, with the same noise.
+# A bat may reach the hero at any time, a few seconds in at the earliest;
+# that ending is the cave's own, so a game that meets it is played again,
+# with the same noise in the cave.
 for attempt in 1 2 3; do
-  start_pane
-  run_game
-  enter_village
-  ask_question
-  enter_cave
+  if ((attempt > 1)); then
+    start_pane
+    run_game
+    enter_village
+    ask_question
+    enter_cave
+  fi
   send_noise 0.05 5 15 $cave_keys
   screen | grep -qF "$closing_figure" || break
   echo "a bat reached the hero in attempt $attempt; the cave again"

@@ -37,8 +37,10 @@ grow() {
 }
 
 # How long the cave stands still: at its full pace a bat covers the hero's
-# lead of eight columns in about 4 s.
-still_seconds=15
+# lead of eight columns in about 4 s, and flies more than the three columns
+# allowed below within 8 s in all but about one run in forty thousand. Past
+# the sound's quiet close (3 s), too.
+still_seconds=8
 
 start_pane
 title_before=$(tmux_ display -p -t "$pane" '#{pane_title}')
