@@ -36,25 +36,15 @@ class ConsoleSync {
   template <class Ready>
   WaitEnd waitUntil(std::unique_lock<std::mutex>& lock, Ready&& ready, BreakPolicy policy,
                     Nanos deadline = kNoDeadline) {
-    bool presented = false;
-    Nanos presentAgain = kNoDeadline;
-    for (;;) {
-      if (ready()) return WaitEnd::ready;
-      if (policy == BreakPolicy::honour && breakPending_) return WaitEnd::breakPending;
-      const Nanos now = clock_.now();
-      if (now >= deadline) return WaitEnd::deadline;
-      if (!presented || now >= presentAgain) {
-        presented = true;
-        lock.unlock();
-        presentAgain = present();
-        lock.lock();
-        continue;
-      }
-      Nanos wakeBy = std::min(deadline, presentAgain);
-      if (watch_ != nullptr) wakeBy = std::min(wakeBy, watch_->wakeBy());
-      clock_.wait(lock, wakeBy);
-      if (watch_ != nullptr) watch_->woke();
-    }
+    return wait(lock, ready, policy, deadline, false);
+  }
+
+  // As waitUntil with no deadline, for a wait that only input ends: a key
+  // wait, a line read's wait for its next key. A replay that has no input
+  // for it stops the game here rather than leave it waiting for ever.
+  template <class Ready>
+  WaitEnd waitForInput(std::unique_lock<std::mutex>& lock, Ready&& ready, BreakPolicy policy) {
+    return wait(lock, ready, policy, kNoDeadline, true);
   }
 
   // Any thread, after changing shared state under the lock.
@@ -79,6 +69,30 @@ class ConsoleSync {
   Nanos present() { return presenter_ ? presenter_() : kNoDeadline; }
 
  private:
+  template <class Ready>
+  WaitEnd wait(std::unique_lock<std::mutex>& lock, Ready& ready, BreakPolicy policy, Nanos deadline,
+               bool onlyInputEnds) {
+    bool presented = false;
+    Nanos presentAgain = kNoDeadline;
+    for (;;) {
+      if (ready()) return WaitEnd::ready;
+      if (policy == BreakPolicy::honour && breakPending_) return WaitEnd::breakPending;
+      const Nanos now = clock_.now();
+      if (now >= deadline) return WaitEnd::deadline;
+      if (!presented || now >= presentAgain) {
+        presented = true;
+        lock.unlock();
+        presentAgain = present();
+        lock.lock();
+        continue;
+      }
+      Nanos wakeBy = std::min(deadline, presentAgain);
+      if (watch_ != nullptr) wakeBy = std::min(wakeBy, watch_->wakeBy(onlyInputEnds));
+      clock_.wait(lock, wakeBy);
+      if (watch_ != nullptr) watch_->woke();
+    }
+  }
+
   Clock& clock_;
   std::mutex mutex_;
   std::function<Nanos()> presenter_;

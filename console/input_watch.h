@@ -33,8 +33,13 @@ class InputWatch {
   virtual LocalTime timeOfDay(LocalTime fromHost) { return fromHost; }
 
   // Game thread, about to block in a wait: the console time by which it must
-  // wake for input of the watch's own, or kNoDeadline.
-  virtual Nanos wakeBy() { return kNoDeadline; }
+  // wake for input of the watch's own, or kNoDeadline. `onlyInputEnds` says
+  // that the wait has no deadline and nothing but input can end it (a key
+  // wait, a line read), so that without input it waits for ever.
+  virtual Nanos wakeBy(bool onlyInputEnds) {
+    (void)onlyInputEnds;
+    return kNoDeadline;
+  }
 
   // Game thread, after each wake in a wait, before the wait tests again.
   virtual void woke() {}

@@ -24,14 +24,14 @@ void Keyboard::waitForKey() {
   auto lock = sync_.lock();
   sync_.beginLook();
   const std::uint64_t before = keyDowns_;
-  sync_.waitUntil(
+  sync_.waitForInput(
       lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
 }
 
 void Keyboard::waitForPendingKey() {
   auto lock = sync_.lock();
   sync_.beginLook();
-  sync_.waitUntil(
+  sync_.waitForInput(
       lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::ignore);
 }
 
@@ -39,7 +39,7 @@ void Keyboard::waitForAnyKeyPress() {
   auto lock = sync_.lock();
   sync_.beginLook();
   const std::uint64_t before = keyDowns_;
-  sync_.waitUntil(
+  sync_.waitForInput(
       lock, [&] { return keyDowns_ != before; }, ConsoleSync::BreakPolicy::ignore);
   KeyPress taken;
   takeKeyLocked(taken);
@@ -66,7 +66,7 @@ bool Keyboard::takeKeyLocked(KeyPress& key) {
 bool Keyboard::takeKeyWaiting(KeyPress& key) {
   auto lock = sync_.lock();
   sync_.beginLook();
-  const auto end = sync_.waitUntil(
+  const auto end = sync_.waitForInput(
       lock, [&] { return pendingLocked(); }, ConsoleSync::BreakPolicy::honour);
   if (end != ConsoleSync::WaitEnd::ready) return false;
   return takeKeyLocked(key);

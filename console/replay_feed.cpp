@@ -55,12 +55,15 @@ bool ReplayFeed::ranOut() const {
          recording_.end.how != "program";
 }
 
-Nanos ReplayFeed::wakeBy() {
-  if (nextInput_ < inputs_.size()) {
-    const RecordedInput& next = inputs_[nextInput_];
-    return next.look == look_ ? next.at : kNoDeadline;
-  }
-  return ranOut() ? recording_.end.timePlayed : kNoDeadline;
+Nanos ReplayFeed::wakeBy(bool onlyInputEnds) {
+  if (nextInput_ < inputs_.size() && inputs_[nextInput_].look == look_)
+    return inputs_[nextInput_].at;
+  if (ranOut()) return recording_.end.timePlayed;
+  // The recorded input is used up, or the next is stamped for a later look,
+  // which this wait never reaches.
+  if (onlyInputEnds)
+    depart("the game waits for input that the recording does not have, " + whereNow());
+  return kNoDeadline;
 }
 
 void ReplayFeed::woke() {

@@ -34,7 +34,8 @@ class ReplayEnd {
 // its checkpoints, on any host: an input stamped n goes into the keyboard
 // just before look n+1 looks, or, while look n waits, at its recorded
 // console time; a checkpoint stamped n is compared as look n begins, and the
-// last one as the program ends. The host's own keys must not reach the
+// last one as the program ends. A key wait or line read for which the
+// recording has no input departs at once. The host's own keys must not reach the
 // keyboard meanwhile. At the first departure it throws ReplayStopped, or
 // hands it to the ReplayEnd where one is given.
 class ReplayFeed final : public InputWatch {
@@ -44,7 +45,9 @@ class ReplayFeed final : public InputWatch {
 
   void lookBegins(std::uint64_t look) override;
   LocalTime timeOfDay(LocalTime fromHost) override;
-  Nanos wakeBy() override;
+  // Where a wait that only input ends has no input coming at its look, the
+  // game would wait for ever: the replay departs there.
+  Nanos wakeBy(bool onlyInputEnds) override;
   void woke() override;
   // Compares the last checkpoint; stops the replay where the game ended
   // other than as recorded.

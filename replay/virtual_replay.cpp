@@ -85,8 +85,9 @@ ReplayOutcome replayOnVirtualHost(const Recording& recording, ReplayObserver* ob
     outcome.exact = stopped.departure.empty();
     outcome.departure = stopped.departure;
   } catch (const SimulationStalled&) {
-    outcome.departure =
-        "the game waits for input that the recording does not have, " + feed.whereNow();
+    // The feed departs at every wait for input it cannot give; this is a
+    // wait that nothing at all ends.
+    outcome.departure = "the game waits and nothing ends its wait, " + feed.whereNow();
   } catch (const SimulationTimeLimit&) {
     outcome.departure = "the game plays on past the recorded end, " + feed.whereNow();
   }

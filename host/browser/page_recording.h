@@ -51,7 +51,7 @@ class PageRecording final : public RecordingOutput, public InputWatch, private R
   void keyTaken() override { watch().keyTaken(); }
   void inputCame(InputKind kind, KeyPress key) override { watch().inputCame(kind, key); }
   LocalTime timeOfDay(LocalTime fromHost) override { return watch().timeOfDay(fromHost); }
-  Nanos wakeBy() override { return watch().wakeBy(); }
+  Nanos wakeBy(bool onlyInputEnds) override { return watch().wakeBy(onlyInputEnds); }
   void woke() override { watch().woke(); }
   void programEnds() override;
 

@@ -203,9 +203,10 @@ int TerminalHost::pollTimeoutMs() const {
   const Steady::time_point now = Steady::now();
   // An answer from the terminal wakes the loop before the time it may take.
   if (due) due = std::max(*due, terminalReadyAt(now));
-  // A modifier held alone counts once it has been held long enough.
-  if (const std::optional<Steady::time_point> lone = kitty_.due()) {
-    due = std::min(due.value_or(*lone), *lone);
+  // A modifier held alone counts once it has been held long enough, and a
+  // held Esc that no answer followed is a key.
+  for (const auto& held : {kitty_.due(), cursesAnswers_.due()}) {
+    if (held) due = std::min(due.value_or(*held), *held);
   }
   if (!due) return -1;  // nothing to draw or count: sleep until something happens
   const auto untilDue = *due - now;
@@ -290,15 +291,19 @@ void TerminalHost::readKeys(bool inputReady) {
 }
 
 std::vector<TerminalKey> TerminalHost::readCursesKeys() {
+  const Steady::time_point now = Steady::now();
+  std::vector<int> codes;
+  for (int read; (read = getch()) != ERR;)
+    statusAnswered(cursesAnswers_.feed(read, unanswered_ > 0, now, codes));
+  for (const int held : cursesAnswers_.heldPast(now))
+    codes.push_back(held);
   // Bytes one by one, decoded here rather than by curses: its wide-character
   // read throws away the rest of the input behind one invalid byte.
   std::vector<RawInput> burst;
-  for (int read; (read = getch()) != ERR;) {
-    if (read == kStatusAnswerCode) {
-      statusAnswered(1);
-    } else if (read > 0xFF) {
-      burst.push_back(RawInput{true, static_cast<std::uint32_t>(read)});
-    } else if (const auto character = utf8_.feed(static_cast<std::uint8_t>(read))) {
+  for (const int code : codes) {
+    if (code > 0xFF) {
+      burst.push_back(RawInput{true, static_cast<std::uint32_t>(code)});
+    } else if (const auto character = utf8_.feed(static_cast<std::uint8_t>(code))) {
       burst.push_back(RawInput{false, *character});
     }
   }
@@ -359,6 +364,7 @@ void TerminalHost::carryOn() {
   if (!session_.setUp()) endBySignal(SIGHUP);
   // Answers the shell may have had are not waited for.
   unanswered_ = 0;
+  cursesAnswers_ = CursesAnswerJoin{};
   sizeKnown();  // it may have changed meanwhile
   redrawAll();
   standstill_->release(StillReason::suspended);

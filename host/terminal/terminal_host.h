@@ -134,6 +134,7 @@ class TerminalHost final : public Display, public StandstillShown {
   int unanswered_ = 0;
   std::chrono::steady_clock::time_point askedAt_{};
   StatusAnswerFilter statusAnswers_;
+  CursesAnswerJoin cursesAnswers_;
   // How this terminal sets its title, where it can; the title it shows,
   // where the program set one since the terminal was set up.
   std::optional<TitleStrings> titleStrings_;

@@ -138,6 +138,16 @@ void erase(Recording& recording, std::size_t index) {
   recording.entries.erase(recording.entries.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+// Takes out the inputs at `indices` (the first at the look that waits for
+// them, in order): the departure of a game left waiting at that look.
+std::string waitsWithout(Recording& recording, const std::vector<std::size_t>& indices) {
+  const std::uint64_t look = std::get<RecordedInput>(recording.entries[indices.front()]).look;
+  for (auto i = indices.rbegin(); i != indices.rend(); ++i)
+    erase(recording, *i);
+  return "the game waits for input that the recording does not have, at look " +
+         std::to_string(look) + ", before " + named(checkpointAfter(recording, look));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, VirtualReplayDeparts,
     ::testing::Values(
@@ -160,14 +170,23 @@ INSTANTIATE_TEST_SUITE_P(
                     return named(checkpointAfter(r, look)) + ": ";
                   },
                   "screen, cursor differ"},
-        // Without the key the title waits for ever.
-        Departure{"title key removed",
+        // Without the key a wait for input waits for ever: the replay
+        // departs at the wait itself, whether the next recorded key is
+        // stamped for a later look or the recorded keys are used up.
+        Departure{"title key removed before a key wait",
+                  [](Recording& r) { return waitsWithout(r, {nthPress(r, ' ', 1)}); }, ""},
+        Departure{"first riddle answer removed before a line read",
                   [](Recording& r) {
-                    const std::size_t i = nthPress(r, ' ', 1);
-                    const std::uint64_t look = std::get<RecordedInput>(r.entries[i]).look;
-                    erase(r, i);
-                    return "the game waits for input that the recording does not have, at look " +
-                           std::to_string(look) + ", before " + named(checkpointAfter(r, look));
+                    const std::size_t answer = nthPress(r, 'd', 1);
+                    return waitsWithout(r, {answer, answer + 1});  // "d" and Enter
+                  },
+                  ""},
+        Departure{"last key removed before a key wait",
+                  [](Recording& r) {
+                    std::size_t last = 0;
+                    for (std::size_t i = 0; i < r.entries.size(); ++i)
+                      if (std::holds_alternative<RecordedInput>(r.entries[i])) last = i;
+                    return waitsWithout(r, {last});
                   },
                   ""},
         Departure{"another time of day",

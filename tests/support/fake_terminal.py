@@ -235,10 +235,11 @@ class Screen:
 class FakeTerminal:
     """The game on a pseudo-terminal of 80 by 25 (or `rows`), alone in the
     terminal's session, where nothing could continue it after a stop; with
-    `job_control`, run as a job-control shell runs it."""
+    `job_control`, run as a job-control shell runs it. `arguments` follow
+    the program's name."""
 
     def __init__(self, program, env, kitty_keyboard=True, answer=True, job_control=False,
-                 rows=ROWS):
+                 rows=ROWS, arguments=()):
         self.kitty_keyboard = kitty_keyboard
         self.answer = answer
         self.output = b""
@@ -247,7 +248,9 @@ class FakeTerminal:
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, COLUMNS, 0, 0))
         self.master = master
-        command = [sys.executable, "-c", _JOB_CONTROL_SHELL, program] if job_control else [program]
+        command = [program, *arguments]
+        if job_control:
+            command = [sys.executable, "-c", _JOB_CONTROL_SHELL, *command]
         self.process = subprocess.Popen(
             command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL, env=env,
             start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))

@@ -10,7 +10,8 @@
 // the ways a replay ends short or a recording is refused: Esc stops one; the
 // picker refuses a file of 3 MB that is no recording with the reader's line;
 // a recording with a key taken out, dropped onto the page, says where it
-// departed; a damaged link is refused.
+// departed, and one with a riddle answer taken out stops where the game
+// waits for it; a damaged link is refused.
 //   node recordings_e2e.js PAGE.html PICTURE_TEXT BRIMMEL WINNING_GAME_FILES
 'use strict';
 
@@ -95,6 +96,22 @@ function fileOf(name, content) {
   return file;
 }
 
+// A recording of `lines` dropped onto a page of its own and watched: how the
+// replay ended, which the line under the picture says too.
+async function watchDropped(browser, lines) {
+  const page = await browser.newPage(pageUrl);
+  await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
+  const data = { items: [], dragOperationsMask: 1, files: [fileOf('cut.brimrec', lines.join('\n'))] };
+  for (const type of ['dragEnter', 'dragOver', 'drop']) {
+    await page.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
+  }
+  await clickToWatch(page);
+  const outcome = await replayEnds(page);
+  const line = await outcomeLine(page);
+  if (line !== `The game ${outcome}.`) fail(`the page's line reads "${line}" where the replay ${outcome}`);
+  return outcome;
+}
+
 // --- The ways a replay ends short, or a recording is refused: each opens a
 // page of its own and says what it saw.
 const shortEnds = [
@@ -136,20 +153,25 @@ const shortEnds = [
     return refusal;
   }],
   ['a dropped recording with a key taken out says where it departed', async (browser, { recording }) => {
-    const page = await browser.newPage(pageUrl);
-    await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
     const lines = recording.split('\n');
     const cut = lines.findIndex((line) => line.startsWith('press '));
-    const data = { items: [], dragOperationsMask: 1,
-      files: [fileOf('cut.brimrec', lines.filter((line, i) => i !== cut).join('\n'))] };
-    for (const type of ['dragEnter', 'dragOver', 'drop']) {
-      await page.send('Input.dispatchDragEvent', { type, x: 100, y: 100, data });
-    }
-    await clickToWatch(page);
-    const outcome = await replayEnds(page);
+    const outcome = await watchDropped(browser, lines.filter((line, i) => i !== cut));
     if (!/^departed from the recording at checkpoint \d+ at look \d+: /.test(outcome)) {
       fail(`a recording with a key taken out ${outcome}`);
     }
+    return outcome;
+  }],
+  // The first riddle's answer, "d" and Enter, gone: the game waits in its
+  // line read for keys that the recording has only for later looks.
+  ['a dropped recording with a riddle answer taken out stops where the game waits', async (browser, { recording }) => {
+    const lines = recording.split('\n');
+    const answer = lines.findIndex((line) => / c100$/.test(line));
+    if (answer < 0 || !/ c13$/.test(lines[answer + 1])) fail('the recording has no answer "d" and Enter');
+    const look = lines[answer].split(' ')[1];
+    const outcome = await watchDropped(browser, lines.filter((line, i) => i !== answer && i !== answer + 1));
+    const waits = 'departed from the recording at the game waits for input that the recording ' +
+      `does not have, at look ${look}, before checkpoint `;
+    if (!outcome.startsWith(waits)) fail(`a recording without a riddle answer ${outcome}`);
     return outcome;
   }],
   ['a damaged link is refused', async (browser) => {
