@@ -77,8 +77,17 @@ win_game() {
   answer "D. \\/axtor" c
   answer "D. A & C" d
   expect_screen "steal my gem" 30
-  sleep 3  # the blessing's tune; a key during it would be lost to the wait
-  press Space
+  # A Space typed while the blessing's tune is still queued is lost to the
+  # wait that follows it, and nothing on the picture tells when that wait
+  # has begun: Space again until the blessing gives way to the walk. One
+  # that lands in the walk is not taken by the thanks' wait, which needs a
+  # key pressed after it began, and the walk outlasts a second's lag.
+  local deadline=$((SECONDS + 60))
+  while shows "steal my gem"; do
+    ((SECONDS < deadline)) || give_up "Space never ended the blessing"
+    press Space
+    sleep 1
+  done
   expect_screen "Metal of the gods" 60
   press Space
   # The farewell's second line is the last the game writes: the picture
