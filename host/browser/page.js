@@ -63,6 +63,19 @@
   var audio = null;
 
   Module.noInitialRun = true;
+  // The game's WebAssembly, written into the page as hexadecimal digits.
+  Module.wasmBinary = hexBytes(element('game-module').textContent.trim());
+  // The bytes of lowercase hexadecimal digits (a decoder of its own: this
+  // runs on every load, on the game's 200 KB).
+  function hexBytes(hex) {
+    var digit = function (at) {
+      var code = hex.charCodeAt(at);
+      return code < 58 ? code - 48 : code - 87; // '0'-'9', 'a'-'f'
+    };
+    var bytes = new Uint8Array(hex.length >> 1);
+    for (var i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
+    return bytes;
+  }
 
   var liveRegions = BrimmelLiveRegions.attach(canvas, function () {
     return ready ? UTF8ToString(_brimmel_screen_text()) : '';
@@ -322,11 +335,6 @@
   // synth's own WebAssembly module, from the changes the game posts, each
   // stamped with the audio frame it sounds on.
   var toneModule = hexBytes(element('tone-module').textContent.trim());
-  function hexBytes(hex) {
-    var bytes = new Uint8Array(hex.length / 2);
-    for (var i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-    return bytes;
-  }
   function openAudio() {
     if (audio) return;
     var AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -423,7 +431,12 @@
   function closeAudio() {
     if (!audio) return;
     _brimmel_sound_open(0);
-    audio.context.close();
+    // Closed only once its worklet has loaded (or failed to): Chromium's
+    // renderer was seen to crash, about one time in two, where the Sound
+    // button closed the context while its worklet's module still loaded.
+    var context = audio.context;
+    var close = function () { context.close(); };
+    audio.opening.then(close, close);
     audio = null;
   }
   function showSound() {
