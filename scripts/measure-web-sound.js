@@ -63,6 +63,40 @@ const CAVE_KEYS = `(() => {
   };
 })()`;
 
+// When the audio starts running after the start key, and the tone changes
+// posted before that (which a browser that starts its audio late would
+// otherwise sound all at once): watched by a script of the page's own.
+const AUDIO_START = `(() => {
+  const script = document.createElement('script');
+  script.textContent = '(' + (() => {
+    const page = Module.brimmelPage;
+    const post = page.audioPost;
+    const seen = window.brimmelAudioStart = { keyMs: null, ranMs: null, posts: [] };
+    window.addEventListener('keydown', () => {
+      if (seen.keyMs === null) seen.keyMs = performance.now();
+    }, true);
+    page.audioPost = (...args) => { seen.posts.push(performance.now()); post(...args); };
+    const put = page.putPicture;
+    page.putPicture = (...args) => {
+      if (seen.pictureMs === undefined) seen.pictureMs = performance.now();
+      put(...args);
+    };
+    const watch = setInterval(() => {
+      if (seen.keyMs !== null && page.diagnostics().audioState === 'running') {
+        seen.ranMs = performance.now();
+        clearInterval(watch);
+      }
+    }, 5);
+  }) + ')()';
+  document.head.appendChild(script);
+})()`;
+const AUDIO_STARTED = `(() => {
+  const seen = window.brimmelAudioStart;
+  return { lagMs: seen.ranMs - seen.keyMs, firstPostMs: seen.posts[0] - seen.keyMs,
+    pictureMs: seen.pictureMs - seen.keyMs,
+    before: seen.posts.filter((ms) => ms < seen.ranMs).length };
+})()`;
+
 const promptBelow = (row, above) => (rows) =>
   trimmed(rows[row - 1]) === '?' && trimmed(rows[row - 2]) === above;
 
@@ -71,9 +105,14 @@ async function pressAll(page, keys) {
 }
 
 async function winningGame(page) {
+  await page.evaluate(AUDIO_START);
   await page.press(KEYS.x);
   await expectScreen(page, 'the logo', (rows) => trimmed(rows[0]) === 'D');
   await sleep(6000);
+  const start = await page.evaluate(AUDIO_STARTED);
+  console.log(`the audio ran ${start.lagMs.toFixed(0)} ms after the start key, the first tone ` +
+    `change was posted ${start.firstPostMs.toFixed(0)} ms after it; ${start.before} were ` +
+    `posted before the audio ran; the first picture came ${start.pictureMs.toFixed(0)} ms after it`);
   const logo = await diagnostics(page);
   const logoSound = await soundReport(page);
   const answersBefore = (await diagnostics(page)).audioAnswers;

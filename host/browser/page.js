@@ -204,9 +204,15 @@
     if (audio) audio.context.resume();
     if (ready) start();
   }
+  // The game waits this long at most for its tones: Firefox loads the
+  // worklet only once its audio runs, which was seen 1.8 s after the start
+  // key; the game starts without it, and the sound joins when it opens.
+  var MOST_TONES_WAIT_MS = 100;
   function start() {
     var opening = audio ? audio.opening : Promise.resolve();
-    opening.then(function () {
+    Promise.race([opening, new Promise(function (resolve) {
+      setTimeout(resolve, MOST_TONES_WAIT_MS);
+    })]).then(function () {
       if (audio) audio.context.resume();
       started = true;
       games += 1;
@@ -350,16 +356,19 @@
     gain.connect(audioContext.destination);
     audio = { context: audioContext, gain: gain, tones: null, messages: 0, answers: 0 };
     var opened = audio;
-    // Its frames stood still or ran on while the game's clock did neither.
-    audioContext.addEventListener('statechange', function () {
-      if (audio === opened && audio.tones && audioContext.state === 'running') {
-        _brimmel_sound_started();
+    // Whether its frames run: they may stand still, or run on, while the
+    // game's clock does neither, and a browser may start them late.
+    var tellRunning = function () {
+      if (audio === opened && audio.tones) {
+        _brimmel_sound_running(audioContext.state === 'running' ? 1 : 0);
       }
-    });
+    };
+    audioContext.addEventListener('statechange', tellRunning);
     audio.opening = startTones(audioContext, gain).then(function (tones) {
       if (audio !== opened) { tones.stop(); return; }
       audio.tones = tones;
       _brimmel_sound_open(1);
+      tellRunning();
     }, function () {
       // No tones: the game goes on silent.
       if (audio === opened) closeAudio();
