@@ -1,12 +1,12 @@
 // Measures the page's sound over a whole winning game in headless Chromium
-// or Firefox, sounding into a PulseAudio null sink of its own: the messages
-// from the page to the tone worklet in the logo (against the tone changes
-// and bells), those back, the tone changes that came late, and the
-// underruns PulseAudio logs for the browser's stream after its first
-// second. The cave's bats come from the time of day, so the page's clock of
+// or Firefox, or in WebKit's MiniBrowser under Xvfb, sounding into a
+// PulseAudio null sink of its own: the messages from the page to the tone
+// worklet in the logo (against the tone changes and bells), those back, the
+// tone changes that came late, and the underruns PulseAudio logs for the
+// browser's stream after its first second. The cave's bats come from the time of day, so the page's clock of
 // the day is set to noon, where the winning keys are known (see
 // tests/game/whole_game_test.cpp).
-//   node measure-web-sound.js chromium|firefox PAGE.html PICTURE_TEXT
+//   node measure-web-sound.js chromium|firefox|webkit PAGE.html PICTURE_TEXT
 'use strict';
 
 const fs = require('fs');
@@ -14,6 +14,7 @@ const os = require('os');
 const path = require('path');
 const { Browser, poll } = require('../tests/support/devtools.js');
 const { Marionette } = require('../tests/support/marionette.js');
+const { WebKit } = require('../tests/support/webkit_driver.js');
 const { startPulseSink } = require('../tests/support/pulse_sink.js');
 const {
   KEYS, TITLE, sleep, trimmed, showing, diagnostics, soundReport, screenReader,
@@ -177,7 +178,7 @@ function underruns(log) {
       page = await browser.newPage('about:blank');
       await page.navigate('file://' + path.resolve(pagePath));
     } else {
-      browser = page = await Marionette.launch(pulse.env);
+      browser = page = await (engine === 'webkit' ? WebKit : Marionette).launch(pulse.env);
       await page.navigate('file://' + path.resolve(pagePath));
     }
     await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
