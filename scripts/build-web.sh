@@ -19,7 +19,10 @@ fi
 # modules (acorn), which a node of the machine's own does not see.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-arguments=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$@")
+# Built for size (-Oz, compiled and linked): the page is what a player
+# downloads, and the game's pace leaves its code time to spare.
+arguments=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG"
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$@")
 stamp=$web_dir/configure-arguments
 if [[ ! -f $web_dir/build.ninja ]] || ! printf '%s\n' "${arguments[@]}" | cmp -s - "$stamp"; then
   cmake --fresh -S "$source_dir" -B "$web_dir" "${arguments[@]}"

@@ -1,12 +1,12 @@
 // Measures the page's sound over a whole winning game in headless Chromium
-// or Firefox, sounding into a PulseAudio null sink of its own: the messages
-// from the page to the tone worklet in the logo (against the tone changes
-// and bells), those back, the tone changes that came late, and the
-// underruns PulseAudio logs for the browser's stream after its first
-// second. The cave's bats come from the time of day, so the page's clock of
+// or Firefox, or in WebKit's MiniBrowser under Xvfb, sounding into a
+// PulseAudio null sink of its own: the messages from the page to the tone
+// worklet in the logo (against the tone changes and bells), those back, the
+// tone changes that came late, and the underruns PulseAudio logs for the
+// browser's stream after its first second. The cave's bats come from the time of day, so the page's clock of
 // the day is set to noon, where the winning keys are known (see
 // tests/game/whole_game_test.cpp).
-//   node measure-web-sound.js chromium|firefox PAGE.html PICTURE_TEXT
+//   node measure-web-sound.js chromium|firefox|webkit PAGE.html PICTURE_TEXT
 'use strict';
 
 const fs = require('fs');
@@ -14,6 +14,7 @@ const os = require('os');
 const path = require('path');
 const { Browser, poll } = require('../tests/support/devtools.js');
 const { Marionette } = require('../tests/support/marionette.js');
+const { WebKit } = require('../tests/support/webkit_driver.js');
 const { startPulseSink } = require('../tests/support/pulse_sink.js');
 const {
   KEYS, TITLE, sleep, trimmed, showing, diagnostics, soundReport, screenReader,
@@ -63,6 +64,40 @@ const CAVE_KEYS = `(() => {
   };
 })()`;
 
+// When the audio starts running after the start key, and the tone changes
+// posted before that (which a browser that starts its audio late would
+// otherwise sound all at once): watched by a script of the page's own.
+const AUDIO_START = `(() => {
+  const script = document.createElement('script');
+  script.textContent = '(' + (() => {
+    const page = Module.brimmelPage;
+    const post = page.audioPost;
+    const seen = window.brimmelAudioStart = { keyMs: null, ranMs: null, posts: [] };
+    window.addEventListener('keydown', () => {
+      if (seen.keyMs === null) seen.keyMs = performance.now();
+    }, true);
+    page.audioPost = (...args) => { seen.posts.push(performance.now()); post(...args); };
+    const put = page.putPicture;
+    page.putPicture = (...args) => {
+      if (seen.pictureMs === undefined) seen.pictureMs = performance.now();
+      put(...args);
+    };
+    const watch = setInterval(() => {
+      if (seen.keyMs !== null && page.diagnostics().audioState === 'running') {
+        seen.ranMs = performance.now();
+        clearInterval(watch);
+      }
+    }, 5);
+  }) + ')()';
+  document.head.appendChild(script);
+})()`;
+const AUDIO_STARTED = `(() => {
+  const seen = window.brimmelAudioStart;
+  return { lagMs: seen.ranMs - seen.keyMs, firstPostMs: seen.posts[0] - seen.keyMs,
+    pictureMs: seen.pictureMs - seen.keyMs,
+    before: seen.posts.filter((ms) => ms < seen.ranMs).length };
+})()`;
+
 const promptBelow = (row, above) => (rows) =>
   trimmed(rows[row - 1]) === '?' && trimmed(rows[row - 2]) === above;
 
@@ -71,9 +106,14 @@ async function pressAll(page, keys) {
 }
 
 async function winningGame(page) {
+  await page.evaluate(AUDIO_START);
   await page.press(KEYS.x);
   await expectScreen(page, 'the logo', (rows) => trimmed(rows[0]) === 'D');
   await sleep(6000);
+  const start = await page.evaluate(AUDIO_STARTED);
+  console.log(`the audio ran ${start.lagMs.toFixed(0)} ms after the start key, the first tone ` +
+    `change was posted ${start.firstPostMs.toFixed(0)} ms after it; ${start.before} were ` +
+    `posted before the audio ran; the first picture came ${start.pictureMs.toFixed(0)} ms after it`);
   const logo = await diagnostics(page);
   const logoSound = await soundReport(page);
   const answersBefore = (await diagnostics(page)).audioAnswers;
@@ -138,7 +178,7 @@ function underruns(log) {
       page = await browser.newPage('about:blank');
       await page.navigate('file://' + path.resolve(pagePath));
     } else {
-      browser = page = await Marionette.launch(pulse.env);
+      browser = page = await (engine === 'webkit' ? WebKit : Marionette).launch(pulse.env);
       await page.navigate('file://' + path.resolve(pagePath));
     }
     await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);

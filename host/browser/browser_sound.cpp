@@ -8,6 +8,14 @@ namespace brimmel {
 
 void BrowserSound::setTone(Nanos at, std::uint32_t frequency) {
   if (!stamps_) return;
+  if (!running_) {
+    held_ = frequency;
+    return;
+  }
+  post(at, frequency);
+}
+
+void BrowserSound::post(Nanos at, std::uint32_t frequency) {
   const Nanos now = clock_.now();
   const auto frame = static_cast<std::int64_t>(brimmel_page_audio_frame());
   const std::int64_t stamp = stamps_->tone(at, frequency, now, frame);
@@ -18,19 +26,25 @@ void BrowserSound::setTone(Nanos at, std::uint32_t frequency) {
 }
 
 void BrowserSound::ring() {
-  if (!stamps_) return;
+  if (!stamps_ || !running_) return;
   const auto frame = static_cast<std::int64_t>(brimmel_page_audio_frame());
   brimmel_page_audio_post(static_cast<double>(stamps_->bell(clock_.now(), frame)), 0, 1);
 }
 
 void BrowserSound::setOpen(bool open) {
   stamps_.reset();
+  running_ = false;
+  held_.reset();
   if (open) stamps_.emplace();
   if (open && suspended_) brimmel_page_audio_running(0);
 }
 
-void BrowserSound::audioStarted() {
-  if (stamps_) stamps_->restart();
+void BrowserSound::audioRunning(bool running) {
+  running_ = running;
+  if (!running || !stamps_) return;
+  stamps_->restart();
+  if (held_) post(clock_.now(), *held_);
+  held_.reset();
 }
 
 void BrowserSound::suspend() {

@@ -32,9 +32,13 @@ class BrowserSound final : public ToneGenerator, public Bell, public Suspendable
   // The sound then runs FrameStamps::kLatency behind the clock, more once
   // changes are posted later than that covers.
   void setOpen(bool open);
-  // The page's audio started running, maybe after standing still: its
-  // frames and the clock are taken up afresh at the next change.
-  void audioStarted();
+  // The page's audio runs, or no longer does. Once it runs again (it may
+  // have stood still, or run on, while the clock did neither) its frames
+  // and the clock are taken up afresh. While it does not run, changes are
+  // not posted: a browser may start its audio late (Firefox up to 1.5 s
+  // after the start key), and what was posted meanwhile would all sound at
+  // once when it starts. The tone standing when it starts sounds from then.
+  void audioRunning(bool running);
 
   // The tone changes posted so far.
   std::uint64_t tonesPosted() const { return tonesPosted_; }
@@ -47,7 +51,12 @@ class BrowserSound final : public ToneGenerator, public Bell, public Suspendable
 
  private:
   Clock& clock_;
+  // Posts a change to `frequency` due at `at`, stamped.
+  void post(Nanos at, std::uint32_t frequency);
+
   std::optional<FrameStamps> stamps_;  // while the audio is open
+  bool running_ = false;               // the open audio runs
+  std::optional<std::uint32_t> held_;  // the last change while it did not
   bool suspended_ = false;
   std::uint64_t tonesPosted_ = 0;
   Nanos worstPostLag_ = 0;

@@ -66,6 +66,19 @@
   var audio = null;
 
   Module.noInitialRun = true;
+  // The game's WebAssembly, written into the page as hexadecimal digits.
+  Module.wasmBinary = hexBytes(element('game-module').textContent.trim());
+  // The bytes of lowercase hexadecimal digits (a decoder of its own: this
+  // runs on every load, on the game's 200 KB).
+  function hexBytes(hex) {
+    var digit = function (at) {
+      var code = hex.charCodeAt(at);
+      return code < 58 ? code - 48 : code - 87; // '0'-'9', 'a'-'f'
+    };
+    var bytes = new Uint8Array(hex.length >> 1);
+    for (var i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
+    return bytes;
+  }
 
   var liveRegions = BrimmelLiveRegions.attach(function () {
     return ready ? UTF8ToString(_brimmel_screen_text()) : '';
@@ -194,9 +207,15 @@
     if (audio) audio.context.resume();
     if (ready) start();
   }
+  // The game waits this long at most for its tones: Firefox loads the
+  // worklet only once its audio runs, which was seen 1.8 s after the start
+  // key; the game starts without it, and the sound joins when it opens.
+  var MOST_TONES_WAIT_MS = 100;
   function start() {
     var opening = audio ? audio.opening : Promise.resolve();
-    opening.then(function () {
+    Promise.race([opening, new Promise(function (resolve) {
+      setTimeout(resolve, MOST_TONES_WAIT_MS);
+    })]).then(function () {
       if (audio) audio.context.resume();
       started = true;
       games += 1;
@@ -325,11 +344,6 @@
   // synth's own WebAssembly module, from the changes the game posts, each
   // stamped with the audio frame it sounds on.
   var toneModule = hexBytes(element('tone-module').textContent.trim());
-  function hexBytes(hex) {
-    var bytes = new Uint8Array(hex.length / 2);
-    for (var i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
-    return bytes;
-  }
   function openAudio() {
     if (audio) return;
     var AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -345,16 +359,19 @@
     gain.connect(audioContext.destination);
     audio = { context: audioContext, gain: gain, tones: null, messages: 0, answers: 0 };
     var opened = audio;
-    // Its frames stood still or ran on while the game's clock did neither.
-    audioContext.addEventListener('statechange', function () {
-      if (audio === opened && audio.tones && audioContext.state === 'running') {
-        _brimmel_sound_started();
+    // Whether its frames run: they may stand still, or run on, while the
+    // game's clock does neither, and a browser may start them late.
+    var tellRunning = function () {
+      if (audio === opened && audio.tones) {
+        _brimmel_sound_running(audioContext.state === 'running' ? 1 : 0);
       }
-    });
+    };
+    audioContext.addEventListener('statechange', tellRunning);
     audio.opening = startTones(audioContext, gain).then(function (tones) {
       if (audio !== opened) { tones.stop(); return; }
       audio.tones = tones;
       _brimmel_sound_open(1);
+      tellRunning();
     }, function () {
       // No tones: the game goes on silent.
       if (audio === opened) closeAudio();
@@ -426,7 +443,12 @@
   function closeAudio() {
     if (!audio) return;
     _brimmel_sound_open(0);
-    audio.context.close();
+    // Closed only once its worklet has loaded (or failed to): Chromium's
+    // renderer was seen to crash, about one time in two, where the Sound
+    // button closed the context while its worklet's module still loaded.
+    var context = audio.context;
+    var close = function () { context.close(); };
+    audio.opening.then(close, close);
     audio = null;
   }
   function showSound() {

@@ -139,9 +139,9 @@ EMSCRIPTEN_KEEPALIVE void brimmel_sound_open(int open) {
   host().sound().setOpen(open != 0);
 }
 
-// The page's audio started running.
-EMSCRIPTEN_KEEPALIVE void brimmel_sound_started() {
-  host().sound().audioStarted();
+// The page's audio runs (1) or does not (0).
+EMSCRIPTEN_KEEPALIVE void brimmel_sound_running(int running) {
+  host().sound().audioRunning(running != 0);
 }
 
 // The picture as rows of text, for the page's key that reads the screen.
