@@ -5,7 +5,8 @@
 # the hero (it covers that in about 14 s), time stands still for 20 s:
 # while another window has the keyboard, while the window is unmapped, and
 # after Pause, each in a game and on a display of its own, the three side
-# by side (most of their time is the standstill itself). Each time the
+# by side where there are the cores (most of their time is the standstill
+# itself). Each time the
 # hero lives and the bat has not moved on, but for what it may fly in the
 # moments around the standstill when time runs, however long a busy machine
 # makes them; pictures taken during the pause are the same. The key that
@@ -189,16 +190,31 @@ stand_still() {
   exit 0
 }
 
+# Side by side where the machine has cores for three games and their
+# displays; on a small one, one after another: the cave's keys race its
+# passes, and three games at once on two busy cores starve the keys.
 parts=(without_keyboard unmapped paused)
-pids=()
-for part in "${parts[@]}"; do
-  (stand_still "$part") >"$work/$part.log" 2>&1 &
-  pids+=($!)
-done
+run_part() { (stand_still "$1") >"$work/$1.log" 2>&1; }
+statuses=()
+if (($(nproc) >= 6)); then
+  pids=()
+  for part in "${parts[@]}"; do
+    run_part "$part" &
+    pids+=($!)
+  done
+  for i in "${!parts[@]}"; do
+    wait "${pids[$i]}"
+    statuses+=($?)
+  done
+else
+  for part in "${parts[@]}"; do
+    run_part "$part"
+    statuses+=($?)
+  done
+fi
 failed=0 skipped=0
 for i in "${!parts[@]}"; do
-  wait "${pids[$i]}"
-  status=$?
+  status=${statuses[$i]}
   echo "--- standing still ${parts[$i]//_/ }: status $status"
   cat "$work/${parts[$i]}.log"
   ((status == 77)) && skipped=1
