@@ -49,6 +49,24 @@ if os.WIFSIGNALED(status):
 sys.exit(os.WEXITSTATUS(status))
 """
 
+class Checks:
+    """Collects the checks that failed, so that one run reports every fault it
+    meets before the test ends with status 1."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+            print("FAIL:", message)
+        return condition
+
+    def end_if_any_failed(self):
+        if self.failures:
+            sys.exit(1)
+
+
 _CSI = re.compile(rb"\x1b\[([0-9;:?<=>]*)([ -/]*)([@-~])")
 
 

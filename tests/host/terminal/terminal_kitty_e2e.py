@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from fake_terminal import FakeTerminal, game_environment  # noqa: E402
+from fake_terminal import Checks, FakeTerminal, game_environment  # noqa: E402
 
 PUSH, POP = b"\x1b[>27u", b"\x1b[<u"
 ALTERNATE_ON, ALTERNATE_OFF = b"\x1b[?1049h", b"\x1b[?1049l"
@@ -24,14 +24,7 @@ SHIFT_DOWN, SHIFT_UP = b"\x1b[57441;2u", b"\x1b[57441;2:3u"
 ESC = b"\x1b[27u"
 CTRL_C, CTRL_Z, SPACE = b"\x1b[99;5u", b"\x1b[122;5u", b"\x1b[32u"
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-    return condition
+check = Checks()
 
 
 def screen_and_flag_changes(output):
@@ -247,8 +240,7 @@ def main():
             if "SEGV" not in text and "signal 11" not in text:
                 unexpected.append(text)
         check(not unexpected, "a sanitizer reported:\n" + "\n".join(unexpected))
-    if failures:
-        sys.exit(1)
+    check.end_if_any_failed()
     print("kitty keyboard end-to-end: all passed")
 
 

@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from fake_terminal import STATUS_ANSWER, FakeTerminal, game_environment  # noqa: E402
+from fake_terminal import Checks, STATUS_ANSWER, FakeTerminal, game_environment  # noqa: E402
 
 # Far more than ESCDELAY, as a link that splits one reply in two does.
 SPLIT_SECONDS = 0.1
@@ -24,14 +24,7 @@ SPLIT_SECONDS = 0.1
 # answers to be sure one split reaches the game.
 LOGO_SECONDS = 3
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-    return condition
+check = Checks()
 
 
 class SplitAnswers(FakeTerminal):
@@ -88,8 +81,7 @@ def main():
             if report.startswith("sanitizer"):
                 with open(os.path.join(work, report)) as text:
                     check(False, "a sanitizer reported:\n" + text.read())
-    if failures:
-        sys.exit(1)
+    check.end_if_any_failed()
     print("terminal split answer end-to-end: all passed")
 
 
