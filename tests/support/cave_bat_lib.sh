@@ -71,7 +71,11 @@ bat_on_the_left() {
     # On the right: it stays for good once at 60. The hero steps up beside
     # it, kills it and at once steps well away, before the next bat can come
     # in at 60 and fly onto him; then he goes back to his own place.
-    cave_until 60 '[[ $bat == 60 ]]' || give_up "the bat on the right never settled at column 60"
+    # The hero too: the pass that moves the bat to 60 clears him away, and a
+    # picture taken before the next pass draws him has no hero to count
+    # from (the walk would then be 59 steps, through the bat).
+    cave_until 60 '[[ -n $hero && $bat == 60 ]]' ||
+      give_up "the bat on the right never settled at column 60"
     press_times $((59 - hero)) 6
     press 9 4 4 4 4 4 4 4 4 4 4 4 4
     cave_until 20 '[[ $hero == 47 ]]' || give_up "the hero did not swing at the bat at 60 and step away"
