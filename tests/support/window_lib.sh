@@ -4,6 +4,12 @@
 # Source it after xvfb_lib.sh, with picture_text set to the reader's path
 # and a function fail MESSAGE that ends the script.
 
+# press KEY...: the keys, sent at once. Between keys xdotool would sleep
+# 12 ms, and on a busy machine each of those sleeps can hold it back far
+# longer, while the cave's bats fly on; sent together, they wait in the
+# game's queue, and the game takes one a pass, in order.
+press() { xdotool key --delay 0 "$@"; }
+
 # The picture now, read back from a fresh F12 PNG, into $work/screen.
 take_picture() {
   rm -f "$work"/brimmel-*.png

@@ -35,7 +35,6 @@ cave_row() {
   take_picture
   sed -n 20p "$work/screen"
 }
-press() { xdotool key "$@"; }
 
 # launch_window_game OPTIONS...: the game in its window, started with
 # OPTIONS, its output in $work/out and $work/err.

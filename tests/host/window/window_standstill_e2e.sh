@@ -38,7 +38,6 @@ cave_row() {
   take_picture
   sed -n 20p "$work/screen"
 }
-press() { xdotool key "$@"; }
 focus() { xdotool windowfocus --sync "$1"; }
 # expect_title TITLE: waits until the window's title begins with TITLE and
 # goes on with nothing or with the notice of a picture saved.
