@@ -72,7 +72,7 @@ const AUDIO_START = `(() => {
   script.textContent = '(' + (() => {
     const page = Module.brimmelPage;
     const post = page.audioPost;
-    const seen = window.brimmelAudioStart = { keyMs: null, ranMs: null, posts: [] };
+    const seen = window.brimmelAudioStart = { keyMs: null, ranMs: null, movedMs: null, posts: [] };
     window.addEventListener('keydown', () => {
       if (seen.keyMs === null) seen.keyMs = performance.now();
     }, true);
@@ -82,18 +82,23 @@ const AUDIO_START = `(() => {
       if (seen.pictureMs === undefined) seen.pictureMs = performance.now();
       put(...args);
     };
+    // Running, and then its frames moving: the first samples rendered for
+    // the sound server (a context may say it runs before it renders any).
     const watch = setInterval(() => {
-      if (seen.keyMs !== null && page.diagnostics().audioState === 'running') {
+      if (seen.keyMs === null) return;
+      if (seen.ranMs === null && page.diagnostics().audioState === 'running') {
         seen.ranMs = performance.now();
-        clearInterval(watch);
       }
+      if (seen.movedMs === null && page.audioFrame() > 0) seen.movedMs = performance.now();
+      if (seen.ranMs !== null && seen.movedMs !== null) clearInterval(watch);
     }, 5);
   }) + ')()';
   document.head.appendChild(script);
 })()`;
 const AUDIO_STARTED = `(() => {
   const seen = window.brimmelAudioStart;
-  return { lagMs: seen.ranMs - seen.keyMs, firstPostMs: seen.posts[0] - seen.keyMs,
+  return { lagMs: seen.ranMs - seen.keyMs, movedMs: seen.movedMs - seen.keyMs,
+    firstPostMs: seen.posts[0] - seen.keyMs,
     pictureMs: seen.pictureMs - seen.keyMs,
     before: seen.posts.filter((ms) => ms < seen.ranMs).length };
 })()`;
@@ -111,7 +116,8 @@ async function winningGame(page) {
   await expectScreen(page, 'the logo', (rows) => trimmed(rows[0]) === 'D');
   await sleep(6000);
   const start = await page.evaluate(AUDIO_STARTED);
-  console.log(`the audio ran ${start.lagMs.toFixed(0)} ms after the start key, the first tone ` +
+  console.log(`the audio ran ${start.lagMs.toFixed(0)} ms after the start key, its frames moved ` +
+    `${start.movedMs.toFixed(0)} ms after it, the first tone ` +
     `change was posted ${start.firstPostMs.toFixed(0)} ms after it; ${start.before} were ` +
     `posted before the audio ran; the first picture came ${start.pictureMs.toFixed(0)} ms after it`);
   const logo = await diagnostics(page);
