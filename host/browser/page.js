@@ -208,8 +208,10 @@
     if (ready) start();
   }
   // The game waits this long at most for its tones: Firefox loads the
-  // worklet only once its audio runs, which was seen 1.8 s after the start
-  // key; the game starts without it, and the sound joins when it opens.
+  // worklet on its audio's own thread, and where that thread waits on a
+  // sound server slow to take its first samples (2 s was seen), so does
+  // the worklet; the game starts without it, and the sound joins when it
+  // opens.
   var MOST_TONES_WAIT_MS = 100;
   function start() {
     var opening = audio ? audio.opening : Promise.resolve();
