@@ -110,8 +110,10 @@ const AUDIO_STARTED = `(() => {
     before: seen.posts.filter((ms) => ms < seen.ranMs).length };
 })()`;
 
+// The prompt in `row`, its cursor blinking after it (read as '?', no
+// glyph, or as nothing), below the line `above`.
 const promptBelow = (row, above) => (rows) =>
-  trimmed(rows[row - 1]) === '?' && trimmed(rows[row - 2]) === above;
+  ['?', '? ?'].includes(trimmed(rows[row - 1])) && trimmed(rows[row - 2]) === above;
 
 async function pressAll(page, keys) {
   for (const key of keys) await page.press(key);
