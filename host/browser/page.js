@@ -115,6 +115,7 @@
       report.started = started;
       report.ended = ended;
       report.audioState = audio ? audio.context.state : 'closed';
+      report.tonesReady = !!(audio && audio.tones); // the worklet (or fallback) loaded
       report.audioMessages = audio ? audio.messages : 0; // to the tones
       report.audioAnswers = audio ? audio.answers : 0; // from them, to soundReport()
       report.touchPad = !element('touchpad').hidden;
