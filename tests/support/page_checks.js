@@ -206,8 +206,8 @@ async function coreGame(page, { pictureText, titlePicture, work }, extras = {}) 
   // start key only has to resume them: made in the key's gesture, Firefox's
   // audio ran tens of milliseconds later.
   await poll('the tones ready before the start key', async () =>
-    (await diagnostics(page)).tonesReady, LONG).catch(async () =>
-    fail(`the tones were not ready before the start key (the audio is ${(await diagnostics(page)).audioState})`));
+    (await diagnostics(page)).tonesReady, LONG).catch(async () => fail('the tones were not ' +
+    `ready before the start key (the audio is ${(await diagnostics(page)).audioState})`));
   console.log('ok: the tones are ready before the start key');
 
   // The start key is used up: the logo runs on into its second cycle.
