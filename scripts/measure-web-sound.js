@@ -75,14 +75,21 @@ const AUDIO_START = `(() => {
   script.textContent = '(' + (() => {
     const page = Module.brimmelPage;
     const post = page.audioPost;
-    const seen = window.brimmelAudioStart = { keyMs: null, ranMs: null, movedMs: null, posts: [] };
+    const seen = window.brimmelAudioStart =
+      { keyMs: null, ranMs: null, movedMs: null, posts: [], postedStill: 0 };
     window.addEventListener('keydown', () => {
       if (seen.keyMs === null) seen.keyMs = performance.now();
     }, true);
     // The clock of the day when performance.now() was 0, to line the key
     // up with the sink's monitor (the page's Date.now() is held at noon).
     seen.originMs = performance.timeOrigin;
-    page.audioPost = (...args) => { seen.posts.push(performance.now()); post(...args); };
+    // Each post, and whether the audio ran as it came (the watcher below
+    // sees it run only at its next look).
+    page.audioPost = (...args) => {
+      seen.posts.push(performance.now());
+      if (page.diagnostics().audioState !== 'running') seen.postedStill += 1;
+      post(...args);
+    };
     const put = page.putPicture;
     page.putPicture = (...args) => {
       if (seen.pictureMs === undefined) seen.pictureMs = performance.now();
@@ -107,7 +114,7 @@ const AUDIO_STARTED = `(() => {
     lagMs: seen.ranMs - seen.keyMs, movedMs: seen.movedMs - seen.keyMs,
     firstPostMs: seen.posts[0] - seen.keyMs,
     pictureMs: seen.pictureMs - seen.keyMs,
-    before: seen.posts.filter((ms) => ms < seen.ranMs).length };
+    before: seen.postedStill };
 })()`;
 
 // The prompt in `row`, its cursor blinking after it (read as '?', no
