@@ -1,6 +1,8 @@
 // Measures the page's sound over a whole winning game in headless Chromium
 // or Firefox, or in WebKit's MiniBrowser under Xvfb, sounding into a
-// PulseAudio null sink of its own: the messages from the page to the tone
+// PulseAudio null sink of its own, Chromium's and Firefox's sound blocked
+// until the start key, as a player's is: when the audio ran and was heard
+// after that key, the messages from the page to the tone
 // worklet in the logo (against the tone changes and bells), those back, the
 // tone changes that came late, and the underruns PulseAudio logs for the
 // browser's stream after its first second. The cave's bats come from the time of day, so the page's clock of
@@ -12,6 +14,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { spawn } = require('child_process');
 const { Browser, poll } = require('../tests/support/devtools.js');
 const { Marionette } = require('../tests/support/marionette.js');
 const { WebKit } = require('../tests/support/webkit_driver.js');
@@ -72,48 +75,96 @@ const AUDIO_START = `(() => {
   script.textContent = '(' + (() => {
     const page = Module.brimmelPage;
     const post = page.audioPost;
-    const seen = window.brimmelAudioStart = { keyMs: null, ranMs: null, posts: [] };
+    const seen = window.brimmelAudioStart =
+      { keyMs: null, ranMs: null, movedMs: null, posts: [], postedStill: 0 };
     window.addEventListener('keydown', () => {
       if (seen.keyMs === null) seen.keyMs = performance.now();
     }, true);
-    page.audioPost = (...args) => { seen.posts.push(performance.now()); post(...args); };
+    // The clock of the day when performance.now() was 0, to line the key
+    // up with the sink's monitor (the page's Date.now() is held at noon).
+    seen.originMs = performance.timeOrigin;
+    // Each post, and whether the audio ran as it came (the watcher below
+    // sees it run only at its next look).
+    page.audioPost = (...args) => {
+      seen.posts.push(performance.now());
+      if (page.diagnostics().audioState !== 'running') seen.postedStill += 1;
+      post(...args);
+    };
     const put = page.putPicture;
     page.putPicture = (...args) => {
       if (seen.pictureMs === undefined) seen.pictureMs = performance.now();
       put(...args);
     };
+    // Running, and then its frames moving: the first samples rendered for
+    // the sound server (a context may say it runs before it renders any).
     const watch = setInterval(() => {
-      if (seen.keyMs !== null && page.diagnostics().audioState === 'running') {
+      if (seen.keyMs === null) return;
+      if (seen.ranMs === null && page.diagnostics().audioState === 'running') {
         seen.ranMs = performance.now();
-        clearInterval(watch);
       }
+      if (seen.movedMs === null && page.audioFrame() > 0) seen.movedMs = performance.now();
+      if (seen.ranMs !== null && seen.movedMs !== null) clearInterval(watch);
     }, 5);
   }) + ')()';
   document.head.appendChild(script);
 })()`;
 const AUDIO_STARTED = `(() => {
   const seen = window.brimmelAudioStart;
-  return { lagMs: seen.ranMs - seen.keyMs, firstPostMs: seen.posts[0] - seen.keyMs,
+  return { keyAtMs: seen.originMs + seen.keyMs,
+    lagMs: seen.ranMs - seen.keyMs, movedMs: seen.movedMs - seen.keyMs,
+    firstPostMs: seen.posts[0] - seen.keyMs,
     pictureMs: seen.pictureMs - seen.keyMs,
-    before: seen.posts.filter((ms) => ms < seen.ranMs).length };
+    before: seen.postedStill };
 })()`;
 
+// The prompt in `row`, its cursor blinking after it (read as '?', no
+// glyph, or as nothing), below the line `above`.
 const promptBelow = (row, above) => (rows) =>
-  trimmed(rows[row - 1]) === '?' && trimmed(rows[row - 2]) === above;
+  ['?', '? ?'].includes(trimmed(rows[row - 1])) && trimmed(rows[row - 2]) === above;
 
 async function pressAll(page, keys) {
   for (const key of keys) await page.press(key);
 }
 
-async function winningGame(page) {
+// The sink's monitor, read as it is rendered: when its first sample that
+// is not silence came, by this machine's clock of the day, less the samples
+// after it in the same read (parec's own latency, 10 ms, is not taken off).
+function listenToSink(env) {
+  const RATE = 48000;
+  const heard = { atMs: null };
+  const child = spawn('parec', ['--device=nothing.monitor', '--raw', '--format=s16le',
+    `--rate=${RATE}`, '--channels=1', '--latency-msec=10'],
+  { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, ...env } });
+  child.stdout.on('data', (chunk) => {
+    if (heard.atMs !== null) return;
+    const samples = chunk.length >> 1;
+    for (let i = 0; i < samples; ++i) {
+      if (chunk.readInt16LE(2 * i) !== 0) {
+        heard.atMs = Date.now() - (samples - i) * 1000 / RATE;
+        return;
+      }
+    }
+  });
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  heard.stop = async () => {
+    child.kill('SIGTERM');
+    await ended;
+  };
+  return heard;
+}
+
+async function winningGame(page, heard) {
   await page.evaluate(AUDIO_START);
   await page.press(KEYS.x);
   await expectScreen(page, 'the logo', (rows) => trimmed(rows[0]) === 'D');
   await sleep(6000);
   const start = await page.evaluate(AUDIO_STARTED);
-  console.log(`the audio ran ${start.lagMs.toFixed(0)} ms after the start key, the first tone ` +
+  console.log(`the audio ran ${start.lagMs.toFixed(0)} ms after the start key, its frames moved ` +
+    `${start.movedMs.toFixed(0)} ms after it, the first tone ` +
     `change was posted ${start.firstPostMs.toFixed(0)} ms after it; ${start.before} were ` +
     `posted before the audio ran; the first picture came ${start.pictureMs.toFixed(0)} ms after it`);
+  console.log(heard.atMs === null ? 'the sink heard nothing' : 'the sink heard the first sound ' +
+    `${(heard.atMs - start.keyAtMs).toFixed(0)} ms after the start key`);
   const logo = await diagnostics(page);
   const logoSound = await soundReport(page);
   const answersBefore = (await diagnostics(page)).audioAnswers;
@@ -169,12 +220,12 @@ function underruns(log) {
 (async () => {
   const log = path.join(work, 'pulse.log');
   const pulse = await startPulseSink(log);
+  const heard = listenToSink(pulse.env);
   let browser = null;
   try {
     let page;
     if (engine === 'chromium') {
-      browser = await Browser.launch(['--autoplay-policy=no-user-gesture-required'],
-        { sound: true, env: pulse.env });
+      browser = await Browser.launch([], { sound: true, env: pulse.env });
       page = await browser.newPage('about:blank');
       await page.navigate('file://' + path.resolve(pagePath));
     } else {
@@ -183,11 +234,12 @@ function underruns(log) {
     }
     await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
     await page.evaluate(NOON);
-    const sound = await winningGame(page);
+    const sound = await winningGame(page, heard);
     console.log(`whole winning game: ${sound.changes} tone changes, ${sound.late} late ` +
       `(by up to ${sound.worstLateSamples} frames)`);
   } finally {
     if (browser) await browser.close();
+    await heard.stop();
     await pulse.stop();
   }
   const all = underruns(log);

@@ -35,9 +35,10 @@ class BrowserSound final : public ToneGenerator, public Bell, public Suspendable
   // The page's audio runs, or no longer does. Once it runs again (it may
   // have stood still, or run on, while the clock did neither) its frames
   // and the clock are taken up afresh. While it does not run, changes are
-  // not posted: a browser may start its audio late (Firefox up to 1.5 s
-  // after the start key), and what was posted meanwhile would all sound at
-  // once when it starts. The tone standing when it starts sounds from then.
+  // not posted: a browser may start its audio late (Firefox runs it only
+  // once the sound server takes its first samples, 2 s late on one), and
+  // what was posted meanwhile would all sound at once when it starts. The
+  // tone standing when it starts sounds from then.
   void audioRunning(bool running);
 
   // The tone changes posted so far.

@@ -115,6 +115,7 @@
       report.started = started;
       report.ended = ended;
       report.audioState = audio ? audio.context.state : 'closed';
+      report.tonesReady = !!(audio && audio.tones); // the worklet (or fallback) loaded
       report.audioMessages = audio ? audio.messages : 0; // to the tones
       report.audioAnswers = audio ? audio.answers : 0; // from them, to soundReport()
       report.touchPad = !element('touchpad').hidden;
@@ -208,8 +209,10 @@
     if (ready) start();
   }
   // The game waits this long at most for its tones: Firefox loads the
-  // worklet only once its audio runs, which was seen 1.8 s after the start
-  // key; the game starts without it, and the sound joins when it opens.
+  // worklet on its audio's own thread, and where that thread waits on a
+  // sound server slow to take its first samples (2 s was seen), so does
+  // the worklet; the game starts without it, and the sound joins when it
+  // opens.
   var MOST_TONES_WAIT_MS = 100;
   function start() {
     var opening = audio ? audio.opening : Promise.resolve();

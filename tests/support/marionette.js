@@ -13,9 +13,11 @@ const path = require('path');
 const { poll, withTimeout } = require('./devtools.js');
 const { withKeys } = require('./webdriver_keys.js');
 
+// Sound is left as a player's Firefox has it: blocked until a gesture,
+// which the driver's keys are (allowing it from the start ran the page's
+// audio from its load, so that no test saw it start at the start key).
 const PREFERENCES = {
   'marionette.port': 0,
-  'media.autoplay.default': 0, // the page may sound, as after a click
   'browser.shell.checkDefaultBrowser': false,
   'datareporting.policy.dataSubmissionEnabled': false,
   'toolkit.telemetry.reportingpolicy.firstRun': false,

@@ -202,6 +202,13 @@ async function coreGame(page, { pictureText, titlePicture, work }, extras = {}) 
   }
   if ((await diagnostics(page)).started) fail('the game started before a key');
   console.log(`ok: the start line reads "${start}"`);
+  // The audio and its worklet are made ready with the page, so that the
+  // start key only has to resume them: made in the key's gesture, Firefox's
+  // audio ran tens of milliseconds later.
+  await poll('the tones ready before the start key', async () =>
+    (await diagnostics(page)).tonesReady, LONG).catch(async () => fail('the tones were not ' +
+    `ready before the start key (the audio is ${(await diagnostics(page)).audioState})`));
+  console.log('ok: the tones are ready before the start key');
 
   // The start key is used up: the logo runs on into its second cycle.
   await page.press(KEYS.x);

@@ -18,8 +18,14 @@ function pulseaudioInstalled() {
 async function startPulseSink(log = null) {
   const runtime = fs.mkdtempSync(path.join(os.tmpdir(), 'brimmel-pulse-'));
   fs.chmodSync(runtime, 0o700);
+  // Without rewinds: a null sink that rewinds renders up to 2 s ahead while
+  // idle, and when a stream asks for a short latency it rewinds only that
+  // much, so the stream's first samples wait out the rest. Firefox, which
+  // runs its audio only once they are taken, then ran 1.2-2 s after the
+  // start key (1.97 s where the sink changed its rate for the stream); a
+  // sound card rewinds all it holds.
   const args = ['--daemonize=no', '-n', '--exit-idle-time=-1', '--use-pid-file=no',
-    '--load=module-null-sink sink_name=nothing', '--load=module-native-protocol-unix'];
+    '--load=module-null-sink sink_name=nothing norewinds=1', '--load=module-native-protocol-unix'];
   if (log) args.push('-vvvv', '--log-time=1', `--log-target=file:${log}`);
   const child = spawn('pulseaudio', args, {
     stdio: 'ignore', env: { ...process.env, XDG_RUNTIME_DIR: runtime, HOME: runtime },
