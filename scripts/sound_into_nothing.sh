@@ -12,8 +12,11 @@ if [[ ${MEASURE_SOUND:-} == pulse ]]; then
   command -v pulseaudio >/dev/null || { echo "MEASURE_SOUND=pulse needs pulseaudio" >&2; exit 1; }
   sound_runtime=$(mktemp -d)
   chmod 700 "$sound_runtime"
+  # Without rewinds, as the browsers' tests have it (tests/support/pulse_sink.js):
+  # an idle null sink that rewinds makes a new stream's first samples wait
+  # up to 2 s.
   XDG_RUNTIME_DIR=$sound_runtime pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-    --load="module-null-sink sink_name=nothing" --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=nothing norewinds=1" --load=module-native-protocol-unix \
     >/dev/null 2>&1
   for _ in $(seq 50); do
     [[ -S $sound_runtime/pulse/native ]] && break

@@ -22,8 +22,7 @@ async function startPulseSink(log = null) {
   // idle, and when a stream asks for a short latency it rewinds only that
   // much, so the stream's first samples wait out the rest. Firefox, which
   // runs its audio only once they are taken, then ran 1.2-2 s after the
-  // start key (1.97 s where the sink changed its rate for the stream); a
-  // sound card rewinds all it holds.
+  // start key (1.97 s where the sink changed its rate for the stream).
   const args = ['--daemonize=no', '-n', '--exit-idle-time=-1', '--use-pid-file=no',
     '--load=module-null-sink sink_name=nothing norewinds=1', '--load=module-native-protocol-unix'];
   if (log) args.push('-vvvv', '--log-time=1', `--log-target=file:${log}`);
