@@ -6,14 +6,16 @@
 # Two kinds of round:
 #   busy    one spinning process per core, the suite spread over every core
 #           (ctest -j as make test runs it);
-#   pinned  the suite and one spinner per core on cores 0 and 1 alone
+#   pinned  the suite and one spinner per core on two cores alone
 #           (taskset -c 0,1, ctest -j 2).
 #
-#   scripts/stress-suite.sh [-r ROUNDS] [-b "BUILD..."] [-k "KIND..."]
+#   scripts/stress-suite.sh [-r ROUNDS] [-b "BUILD..."] [-k "KIND..."] [-p CORES]
 #     -r  rounds of each kind for each build (default 3)
 #     -b  build trees among build, build-asan and build-tsan, each configured
 #         and built as .ci/run does (default "build build-asan")
 #     -k  kinds of round (default "busy pinned")
+#     -p  the cores of a pinned round, as taskset takes them (default 0,1;
+#         others leave 0 and 1 to other work)
 # Exits 0 when no test failed in any round. Logs go to stress-logs/ in each
 # build tree.
 set -euo pipefail
@@ -22,11 +24,13 @@ cd "$(dirname "$0")/.."
 rounds=3
 builds="build build-asan"
 kinds="busy pinned"
-while getopts "r:b:k:" option; do
+pinned_cores=0,1
+while getopts "r:b:k:p:" option; do
   case $option in
     r) rounds=$OPTARG ;;
     b) builds=$OPTARG ;;
     k) kinds=$OPTARG ;;
+    p) pinned_cores=$OPTARG ;;
     *) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
   esac
 done
@@ -77,8 +81,8 @@ for build in $builds; do
   for kind in $kinds; do
     for ((round = 1; round <= rounds; round++)); do
       if [ "$kind" = pinned ]; then
-        pin=(taskset -c "0,1")
-        jobs=2
+        pin=(taskset -c "$pinned_cores")
+        jobs=$(taskset -c "$pinned_cores" nproc)
       else
         pin=()
         jobs=$(nproc)
