@@ -80,12 +80,12 @@ int rowsToScrollUp(const ScreenImage& shown, const ScreenImage& next) {
 }
 
 ChangedRows scrollRowsUp(ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
-                         std::span<std::uint32_t> pixels, int rows) {
+                         std::span<std::uint32_t> pixels, int rows, const PixelPalette& palette) {
   assert(rows > 0 && rows < kScrolledRows);
   ScreenImage withoutCursor = image;
   withoutCursor.cursorShape = CursorShape::hidden;
   const ChangedRows erased =
-      composeChangedCells(image, phases, withoutCursor, phases, font, pixels);
+      composeChangedCells(image, phases, withoutCursor, phases, font, pixels, palette);
   image = withoutCursor;
   moveRowsUp(image.cells.data(), kScreenColumns, rows);
   moveRowsUp(pixels.data(), std::size_t{kPictureWidth} * kCellHeight, rows);
