@@ -7,14 +7,16 @@ var BrimmelPageLibrary = {
     stepTimer: null,
     keyTimer: null,
     frameTimer: null,
-    frameDueMs: Infinity, // when the asked-for frame's timer fires
+    frameDueMs: Infinity, // when the asked-for frame is due; Infinity once drawn or taken
+    frameArming: false, // the frame's timer is set once the program's task is done
     stepDueMs: Infinity, // when the step timer fires
   },
 
   // The program's picture settles within this (FramePacing's kSettle).
   $BrimmelSettleMs: 2,
 
-  brimmel_page_wait__deps: ['$BrimmelTimers', '$BrimmelSettleMs', 'brimmel_page_wake'],
+  brimmel_page_wait__deps: ['$BrimmelTimers', '$BrimmelSettleMs', 'brimmel_page_wake',
+    'brimmel_page_frame_after'],
   brimmel_page_wait: function (untilMs) {
     var timers = BrimmelTimers;
     // A picture the program left for a frame timer shows as soon as it
@@ -22,13 +24,16 @@ var BrimmelPageLibrary = {
     // would have settled: then the frame needs no task of its own. This
     // runs once the WebAssembly has unwound, when it can be called again.
     var resumesMs = Math.min(untilMs >= 0 ? untilMs : Infinity, timers.stepDueMs);
-    if (timers.frameTimer !== null && resumesMs >= performance.now() + BrimmelSettleMs) {
+    if (timers.frameDueMs !== Infinity && resumesMs >= performance.now() + BrimmelSettleMs) {
+      // Taken from the timer, which is then never set.
+      timers.frameDueMs = Infinity;
+      if (timers.frameTimer !== null) clearTimeout(timers.frameTimer);
+      timers.frameTimer = null;
       queueMicrotask(function () {
-        if (timers.frameTimer === null || timers.resumeWait === null) return;
-        clearTimeout(timers.frameTimer);
-        timers.frameTimer = null;
-        timers.frameDueMs = Infinity;
-        _brimmel_draw_settled_frame();
+        // A program that no longer stands suspended has its frame on the
+        // timer after all.
+        if (timers.resumeWait !== null) _brimmel_draw_settled_frame();
+        else _brimmel_page_frame_after(0);
       });
     }
     return Asyncify.handleAsync(function () {
@@ -84,19 +89,26 @@ var BrimmelPageLibrary = {
   brimmel_page_frame_after: function (delayMs) {
     // A timer, not an animation frame: the canvas shows what was put into it
     // at the browser's next frame either way, and a frame asked for costs a
-    // whole frame's work.
+    // whole frame's work. The timer is set only once the program's task is
+    // done, since a program that then waits mostly draws the frame itself
+    // (brimmel_page_wait) and the timer would be set for nothing.
     var timers = BrimmelTimers;
     var dueMs = performance.now() + Math.max(0, delayMs);
-    if (timers.frameTimer !== null) {
-      if (timers.frameDueMs <= dueMs) return;
-      clearTimeout(timers.frameTimer);
-    }
+    if (timers.frameDueMs <= dueMs) return;
     timers.frameDueMs = dueMs;
-    timers.frameTimer = setTimeout(function () {
-      timers.frameTimer = null;
-      timers.frameDueMs = Infinity;
-      _brimmel_draw_frame();
-    }, Math.max(0, delayMs));
+    if (timers.frameTimer !== null) clearTimeout(timers.frameTimer);
+    timers.frameTimer = null;
+    if (timers.frameArming) return;
+    timers.frameArming = true;
+    queueMicrotask(function () {
+      timers.frameArming = false;
+      if (timers.frameDueMs === Infinity) return;
+      timers.frameTimer = setTimeout(function () {
+        timers.frameTimer = null;
+        timers.frameDueMs = Infinity;
+        _brimmel_draw_frame();
+      }, Math.max(0, timers.frameDueMs - performance.now()));
+    });
   },
 
   brimmel_page_put_picture: function (rgba, firstRow, rows) {

@@ -1,7 +1,5 @@
 #include "host/browser/browser_clock.h"
 
-#include <algorithm>
-
 namespace brimmel {
 namespace {
 
@@ -63,8 +61,7 @@ void BrowserClock::resume() {
 void BrowserClock::stepsDue() {
   // The time is read once: every step due by it is taken, and a step that
   // falls due meanwhile waits for the next wake.
-  lastStepsMs_ = page_.nowMs();
-  const Nanos at = timeline_.at(static_cast<std::int64_t>(lastStepsMs_ * kNanosPerMs));
+  const Nanos at = now();
   while (const std::optional<Nanos> due = schedule_.takeDue(at)) {
     stepper_->playerStep(*due);
   }
@@ -75,7 +72,10 @@ void BrowserClock::stepsDue() {
 void BrowserClock::scheduleNextStep() {
   const std::optional<Nanos> due = schedule_.nextDue();
   const std::optional<double> at = due ? pageMsAt(*due) : std::nullopt;
-  page_.stepAt(at ? std::max(*at, lastStepsMs_ + kStepBatchMs) : -1);
+  // The batch waits a kStepBatchMs past its first step, so that the steps
+  // close behind it (the tone's end and the next tone's start, a step or
+  // five after the one that wakes the game) come in the same timer.
+  page_.stepAt(at ? *at + kStepBatchMs : -1);
 }
 
 }  // namespace brimmel

@@ -19,11 +19,14 @@ namespace brimmel {
 // a wait lasts until time goes on, and afterwards all go on from where they
 // stood, nothing caught up.
 //
-// A page's timer costs far more than a step, so the steps run in batches,
-// the timer waking at most once a kStepBatchMs: each step keeps its ideal
-// time, so the tone changes keep their periods to the sample, and the
-// sound's latency leaves room for a batch's delay. While a note only counts
-// down, the timer sleeps until the step after that.
+// A page's timer costs far more than a step, so the steps run in batches:
+// the timer wakes a kStepBatchMs after the first step due and takes every
+// step due by then, so that it wakes at most once a kStepBatchMs and a
+// note's steps close together (the step that wakes the game, the tone's end,
+// the next tone) come in one task. Each step keeps its ideal time, so the
+// tone changes keep their periods to the sample, and the sound's latency
+// leaves room for a batch's delay. While a note only counts down, the timer
+// sleeps until the step after that.
 class BrowserClock final : public Clock, public Suspendable {
  public:
   static constexpr double kStepBatchMs = 10;
@@ -54,7 +57,6 @@ class BrowserClock final : public Clock, public Suspendable {
   Timeline timeline_;
   PeriodStepper* stepper_ = nullptr;
   PeriodSchedule schedule_;
-  double lastStepsMs_ = 0;  // the page's time the step timer last ran
 };
 
 }  // namespace brimmel

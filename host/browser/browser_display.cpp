@@ -7,6 +7,7 @@
 #include "host/browser/page_bridge.h"
 #include "host/pc/blink_timing.h"
 #include "host/pc/scroll_finder.h"
+#include "host/pc/vga_palette.h"
 
 namespace brimmel {
 namespace {
@@ -15,31 +16,26 @@ std::chrono::nanoseconds sinceMs(double fromMs, double nowMs) {
   return std::chrono::nanoseconds(static_cast<std::int64_t>((nowMs - fromMs) * 1e6));
 }
 
+// The colours as the canvas's RGBA bytes, opaque, in a word of
+// WebAssembly's little-endian memory: the picture is composed straight into
+// what the canvas takes.
+constexpr PixelPalette kCanvasPalette = [] {
+  PixelPalette palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const std::uint32_t rgb = kVgaPalette[i];
+    palette[i] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+  }
+  return palette;
+}();
+
 }  // namespace
 
-void BrowserDisplay::convertRows(const ChangedRows& rows) {
-  // 0xRRGGBB to the canvas's RGBA bytes, opaque.
-  for (int row = 0; row < kScreenRows; ++row) {
-    if (!rows.test(static_cast<std::size_t>(row))) continue;
-    const std::size_t begin = std::size_t{kPictureWidth} * kCellHeight * row;
-    for (std::size_t i = begin; i < begin + std::size_t{kPictureWidth} * kCellHeight; ++i) {
-      rgba_[i * 4] = static_cast<std::uint8_t>(pixels_[i] >> 16);
-      rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixels_[i] >> 8);
-      rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixels_[i]);
-      rgba_[i * 4 + 3] = 0xFF;
-    }
-  }
-}
-
 ChangedRows BrowserDisplay::scrollUp(int rows) {
-  convertRows(scrollRowsUp(shown_, shownPhases_, embeddedGlyphFont(), pixels_, rows));
-  // The canvas's bytes move with the pixels, so that only the rows scrolled
-  // in are converted again.
-  moveRowsUp(rgba_.data(), std::size_t{kPictureWidth} * kCellHeight * 4, rows);
-  ChangedRows moved;
+  ChangedRows redrawn =
+      scrollRowsUp(shown_, shownPhases_, embeddedGlyphFont(), pixels_, rows, kCanvasPalette);
   for (int row = 1; row <= kScrolledRows - rows; ++row)
-    moved.set(static_cast<std::size_t>(row - 1));
-  return moved;
+    redrawn.set(static_cast<std::size_t>(row - 1));
+  return redrawn;
 }
 
 void BrowserDisplay::putRows(const ChangedRows& rows) {
@@ -50,7 +46,8 @@ void BrowserDisplay::putRows(const ChangedRows& rows) {
   int last = kScreenRows - 1;
   while (!rows.test(static_cast<std::size_t>(last)))
     --last;
-  brimmel_page_put_picture(rgba_.data(), first * kCellHeight, (last + 1 - first) * kCellHeight);
+  brimmel_page_put_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()),
+                           first * kCellHeight, (last + 1 - first) * kCellHeight);
   ++picturesDrawn_;
 }
 
@@ -100,16 +97,15 @@ void BrowserDisplay::drawFrame() {
     ChangedRows changed;
     ChangedRows moved;
     if (drawnAny_) {
-      // Rows that moved up are moved, not drawn and converted again: the
-      // logo's scroll draws one new row instead of all.
+      // Rows that moved up are moved, not drawn again: the logo's scroll
+      // composes one new row instead of all.
       if (const int up = rowsToScrollUp(shown_, latest_); up > 0) moved = scrollUp(up);
-      changed =
-          composeChangedCells(shown_, shownPhases_, latest_, phases, embeddedGlyphFont(), pixels_);
+      changed = composeChangedCells(shown_, shownPhases_, latest_, phases, embeddedGlyphFont(),
+                                    pixels_, kCanvasPalette);
     } else {
-      composePicture(latest_, embeddedGlyphFont(), phases, pixels_);
+      composePicture(latest_, embeddedGlyphFont(), phases, pixels_, kCanvasPalette);
       changed.set();
     }
-    convertRows(changed);
     putRows(changed | moved);
     shown_ = latest_;
     shownPhases_ = phases;

@@ -41,10 +41,8 @@ class BrowserDisplay final : public Display {
  private:
   // Asks the page for a frame when the pacing says the picture is due.
   void askForFrame(FramePacing::Clock::time_point now);
-  // The canvas's bytes of the text rows `rows` from the pixels.
-  void convertRows(const ChangedRows& rows);
-  // Moves the shown rows 1 to 24 up by `rows`; returns the rows that now
-  // hold moved bytes.
+  // Moves the shown rows 1 to 24 up by `rows`; returns the rows whose
+  // pixels changed.
   ChangedRows scrollUp(int rows);
   // Puts the text rows `rows` into the canvas, from the first to the last.
   void putRows(const ChangedRows& rows);
@@ -57,8 +55,8 @@ class BrowserDisplay final : public Display {
   double firstShownMs_ = 0;  // the blink phases count from here
   BlinkPhases shownPhases_;
   int picturesDrawn_ = 0;
+  // The canvas's RGBA bytes, a pixel to a word (kCanvasPalette).
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kPictureWidth * kPictureHeight);
-  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(kPictureWidth * kPictureHeight * 4);
 };
 
 }  // namespace brimmel

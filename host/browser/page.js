@@ -91,10 +91,22 @@
       showRows(firstRow, rows);
     },
     audioFrame: function () { return audio && audio.tones ? audio.tones.frame() : 0; },
+    // The changes posted in one task go to the tones in one message, once
+    // the task's own work is done: a step timer's batch mostly holds two (a
+    // tone's end and the next tone), and each message costs the page more
+    // than the changes in it.
     audioPost: function (frame, frequency, bell) {
       if (!audio || !audio.tones) return;
-      audio.messages += 1;
-      audio.tones.post(bell ? { at: frame, bell: true } : { at: frame, frequency: frequency });
+      if (!audio.pending) {
+        var opened = audio;
+        opened.pending = [];
+        queueMicrotask(function () {
+          opened.messages += 1;
+          opened.tones.post(opened.pending);
+          opened.pending = null;
+        });
+      }
+      audio.pending.push(bell ? { at: frame, bell: true } : { at: frame, frequency: frequency });
     },
     audioRunning: function (running) {
       if (!audio) return;
@@ -133,7 +145,8 @@
       return audio && audio.tones ? audio.tones.report() : Promise.resolve(null);
     },
     // The page's tones on any audio context (an OfflineAudioContext for the
-    // worklet's test): a promise of { post, frame, report, stop }.
+    // worklet's test): a promise of { post, frame, report, stop }, where
+    // post takes a list of changes, each { at, frequency } or { at, bell }.
     startTones: function (audioContext, destination) {
       return startTones(audioContext, destination);
     },
@@ -360,7 +373,8 @@
     var gain = audioContext.createGain();
     gain.gain.value = settings.volume / 100;
     gain.connect(audioContext.destination);
-    audio = { context: audioContext, gain: gain, tones: null, messages: 0, answers: 0 };
+    audio = { context: audioContext, gain: gain, tones: null, pending: null, messages: 0,
+      answers: 0 };
     var opened = audio;
     // Whether its frames run: they may stand still, or run on, while the
     // game's clock does neither, and a browser may start them late.
@@ -392,7 +406,7 @@
         asked.shift()(event.data);
       };
       return {
-        post: function (message) { node.port.postMessage(message); },
+        post: function (changes) { node.port.postMessage(changes); },
         frame: function () { return Math.round(audioContext.currentTime * audioContext.sampleRate); },
         report: function () {
           return new Promise(function (resolve) {
@@ -431,8 +445,10 @@
       };
       node.connect(gain);
       return {
-        post: function (message) {
-          tone.tone_post(message.at, message.frequency || 0, message.bell ? 1 : 0);
+        post: function (changes) {
+          changes.forEach(function (change) {
+            tone.tone_post(change.at, change.frequency || 0, change.bell ? 1 : 0);
+          });
         },
         frame: function () { return rendered; },
         report: function () {

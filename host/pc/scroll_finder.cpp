@@ -34,6 +34,9 @@ struct Reckoning {
   int cost = 0;
   // Rows with something on them that the shift brings to their place.
   int rowsFound = 0;
+  // Every row moved up from the shown picture lands on what it should show:
+  // what is left to paint is the rows scrolled in.
+  bool movedRowsInPlace = true;
 };
 
 // What the rows cost to paint once the terminal's rows have moved up by
@@ -46,6 +49,7 @@ Reckoning afterScroll(const ScreenImage& shown, const ScreenImage& next, int shi
     const Row wanted = rowOf(next, row);
     const int cost = costOfPainting(moved, wanted);
     reckoning.cost += cost;
+    if (from <= kScrolledRows && cost != 0) reckoning.movedRowsInPlace = false;
     if (cost == 0 && costOfPainting(blankRow(), wanted) != 0 &&
         costOfPainting(rowOf(shown, row), wanted) != 0) {
       ++reckoning.rowsFound;
@@ -66,18 +70,22 @@ int rowsToScrollUp(const ScreenImage& shown, const ScreenImage& next) {
     if (reckoning.rowsFound > 0 && reckoning.cost < bestCost) {
       best = shift;
       bestCost = reckoning.cost;
+      // A longer shift scrolls in these rows and more, each costing what it
+      // costs here, so none can cost less: the search ends (a screen that
+      // scrolls a line at a time ends it at the first shift).
+      if (reckoning.movedRowsInPlace) break;
     }
   }
   return best;
 }
 
 ChangedRows scrollRowsUp(ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
-                         std::span<std::uint32_t> pixels, int rows) {
+                         std::span<std::uint32_t> pixels, int rows, const PixelPalette& palette) {
   assert(rows > 0 && rows < kScrolledRows);
   ScreenImage withoutCursor = image;
   withoutCursor.cursorShape = CursorShape::hidden;
   const ChangedRows erased =
-      composeChangedCells(image, phases, withoutCursor, phases, font, pixels);
+      composeChangedCells(image, phases, withoutCursor, phases, font, pixels, palette);
   image = withoutCursor;
   moveRowsUp(image.cells.data(), kScreenColumns, rows);
   moveRowsUp(pixels.data(), std::size_t{kPictureWidth} * kCellHeight, rows);

@@ -42,6 +42,7 @@ void moveRowsUp(Item* items, std::size_t perRow, int rows) {
 }
 
 ChangedRows scrollRowsUp(ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
-                         std::span<std::uint32_t> pixels, int rows);
+                         std::span<std::uint32_t> pixels, int rows,
+                         const PixelPalette& palette = kVgaPalette);
 
 }  // namespace brimmel

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "host/pc/vga_palette.h"
-
 namespace brimmel {
 namespace {
 
@@ -50,12 +48,12 @@ CellLook lookOf(const ScreenImage& image, BlinkPhases phases, int row, int colum
           cursorHere ? cursorRowsOf(image.cursorShape) : CursorRows{}};
 }
 
-void drawCell(const CellLook& look, const GlyphFont& font, std::span<std::uint32_t> pixels, int row,
-              int column) {
+void drawCell(const CellLook& look, const GlyphFont& font, const PixelPalette& palette,
+              std::span<std::uint32_t> pixels, int row, int column) {
   std::uint32_t* topLeft =
       pixels.data() + (row - 1) * kCellHeight * kPictureWidth + (column - 1) * kCellWidth;
-  const std::uint32_t foreground = kVgaPalette[foregroundOf(look.cell.attribute)];
-  const std::uint32_t background = kVgaPalette[backgroundOf(look.cell.attribute)];
+  const std::uint32_t foreground = palette[foregroundOf(look.cell.attribute)];
+  const std::uint32_t background = palette[backgroundOf(look.cell.attribute)];
   const auto& glyph = font.glyphs[look.cell.code];
   for (int y = 0; y < kCellHeight; ++y) {
     std::uint32_t* out = topLeft + y * kPictureWidth;
@@ -78,11 +76,11 @@ void drawCell(const CellLook& look, const GlyphFont& font, std::span<std::uint32
 }  // namespace
 
 void composePicture(const ScreenImage& image, const GlyphFont& font, BlinkPhases phases,
-                    std::span<std::uint32_t> pixels) {
+                    std::span<std::uint32_t> pixels, const PixelPalette& palette) {
   assert(pixels.size() == std::size_t{kPictureWidth} * kPictureHeight);
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      drawCell(lookOf(image, phases, row, column), font, pixels, row, column);
+      drawCell(lookOf(image, phases, row, column), font, palette, pixels, row, column);
     }
   }
 }
@@ -96,7 +94,7 @@ std::vector<std::uint32_t> composePicture(const ScreenImage& image, const GlyphF
 
 ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePhases,
                                 const ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
-                                std::span<std::uint32_t> pixels) {
+                                std::span<std::uint32_t> pixels, const PixelPalette& palette) {
   assert(pixels.size() == std::size_t{kPictureWidth} * kPictureHeight);
   const bool blinkFlipped = beforePhases.cellsShowForeground != phases.cellsShowForeground;
   ChangedRows changed;
@@ -120,7 +118,7 @@ ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePha
     for (int column = 1; column <= kScreenColumns; ++column) {
       const CellLook look = lookOf(image, phases, row, column);
       if (look == lookOf(before, beforePhases, row, column)) continue;
-      drawCell(look, font, pixels, row, column);
+      drawCell(look, font, palette, pixels, row, column);
       changed.set(static_cast<std::size_t>(row - 1));
     }
   }

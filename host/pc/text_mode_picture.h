@@ -7,6 +7,7 @@
 
 #include "host/display.h"
 #include "host/pc/glyph_font.h"
+#include "host/pc/vga_palette.h"
 
 namespace brimmel {
 
@@ -29,9 +30,9 @@ struct BlinkPhases {
 // the eighth for the line-drawing codes 192 to 223 and background otherwise;
 // a blinking cell as background alone in the off phase; the cursor in the
 // cell's foreground colour, as its rows 14 and 15 (underline) or 8 to 15
-// (half block).
+// (half block). Each colour's pixel value comes from `palette`.
 void composePicture(const ScreenImage& image, const GlyphFont& font, BlinkPhases phases,
-                    std::span<std::uint32_t> pixels);
+                    std::span<std::uint32_t> pixels, const PixelPalette& palette = kVgaPalette);
 
 // The same into a new buffer.
 std::vector<std::uint32_t> composePicture(const ScreenImage& image, const GlyphFont& font,
@@ -45,7 +46,8 @@ using ChangedRows = std::bitset<kScreenRows>;
 // phase, the cursor on them), and says in which rows they were.
 ChangedRows composeChangedCells(const ScreenImage& before, BlinkPhases beforePhases,
                                 const ScreenImage& image, BlinkPhases phases, const GlyphFont& font,
-                                std::span<std::uint32_t> pixels);
+                                std::span<std::uint32_t> pixels,
+                                const PixelPalette& palette = kVgaPalette);
 
 // Whether the picture of `image` depends on the blink phases at all.
 bool blinkMatters(const ScreenImage& image);

@@ -216,7 +216,12 @@ async function coreGame(page, { pictureText, titlePicture, work }, extras = {}) 
     (rows) => trimmed(rows[0]) === 'D' && trimmed(rows[1]) === ' R  G');
   console.log("ok: the logo's first lines");
   await soundRuns(page);
-  await expectScreen(page, "the logo's second cycle", (rows) => trimmed(rows[6]) === 'D');
+  // The seventh row holds a line of the logo once its second cycle has begun,
+  // whether the screen scrolls yet or not: a poll that keeps pace with the
+  // notes (WebKit's comes every second note) sees some lines there, never
+  // all.
+  await expectScreen(page, "the logo's second cycle",
+    (rows) => LOGO_LINES.includes(trimmed(rows[6])));
   console.log('ok: the start key was used up');
   // Once the screen is full the logo scrolls: each row still holds the line
   // that follows the one above it.

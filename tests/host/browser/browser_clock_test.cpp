@@ -1,6 +1,7 @@
-// The page's clock across a standstill, on page timers the test owns: a
-// wait that time stood still through (the bats' in the cave) ends when time
-// goes on, without a key, and the step timer comes again where it was.
+// The page's clock on page timers the test owns: its step timer's batches,
+// and across a standstill, a wait that time stood still through (the bats'
+// in the cave) ends when time goes on, without a key, and the step timer
+// comes again where it was.
 #include "host/browser/browser_clock.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,9 @@ class FakePage final : public PageTimers {
 class CountingStepper final : public PeriodStepper {
  public:
   std::vector<Nanos> steps;
+  std::int64_t quiet = 0;  // what quietStepsAhead says after each step
   void playerStep(Nanos stepTime) override { steps.push_back(stepTime); }
-  std::int64_t quietStepsAhead() const override { return 0; }
+  std::int64_t quietStepsAhead() const override { return quiet; }
 };
 
 class NoKeys final : public KeySink {
@@ -63,6 +65,50 @@ const std::vector<Standstill>& standstills() {
 }
 
 constexpr Nanos kMs = 1'000'000;
+
+// The page's time in ms of the clock's time `at`, for a clock made at the
+// page's `madeMs` that never stood still.
+double pageMsOf(double madeMs, Nanos at) {
+  return madeMs + static_cast<double>(at) / static_cast<double>(kMs);
+}
+
+// The period is 1.7164 ms: steps 1 to 6 fall within kStepBatchMs of step 1,
+// and the first timer takes them, each with its ideal time.
+const std::vector<Nanos> kFirstBatch = {periodsToNanos(1), periodsToNanos(2), periodsToNanos(3),
+                                        periodsToNanos(4), periodsToNanos(5), periodsToNanos(6)};
+
+TEST(BrowserClock, TheStepTimerTakesTheStepsCloseBehindTheFirstDueInOneBatch) {
+  struct Case {
+    const char* what;
+    std::int64_t quiet;       // the steps the stepper calls quiet after each
+    std::int64_t secondWake;  // the step the second timer is for
+  };
+  const Case cases[] = {
+      {"every step needing a wake, as a note's end and the next's start", 0, 7},
+      {"a note counting down 29 steps after the first batch", 29, 36},
+  };
+  for (const Case& c : cases) {
+    FakePage page;
+    const double madeMs = page.now;
+    BrowserClock clock(page);
+    CountingStepper stepper;
+    stepper.quiet = c.quiet;
+    clock.attach(stepper);
+    clock.startStepping();
+    ASSERT_TRUE(page.stepTimer.has_value()) << c.what;
+    EXPECT_DOUBLE_EQ(*page.stepTimer,
+                     pageMsOf(madeMs, periodsToNanos(1)) + BrowserClock::kStepBatchMs)
+        << c.what << ": the first step's timer";
+
+    page.now = *page.stepTimer;
+    clock.stepsDue();
+    EXPECT_EQ(stepper.steps, kFirstBatch) << c.what;
+    ASSERT_TRUE(page.stepTimer.has_value()) << c.what;
+    EXPECT_DOUBLE_EQ(*page.stepTimer,
+                     pageMsOf(madeMs, periodsToNanos(c.secondWake)) + BrowserClock::kStepBatchMs)
+        << c.what << ": the next wake's timer";
+  }
+}
 
 TEST(BrowserClock, AWaitThatTimeStoodStillThroughEndsWhenTimeGoesOnWithoutAKey) {
   for (const Standstill& standstill : standstills()) {
@@ -123,7 +169,9 @@ TEST(BrowserClock, TheStepTimerStopsWhileTimeStandsStillAndComesAgainWhereItWas)
     EXPECT_DOUBLE_EQ(*page.stepTimer, due + 3'000) << standstill.what;
     page.now = *page.stepTimer;
     clock.stepsDue();
-    EXPECT_EQ(stepper.steps.size(), 1u) << standstill.what;
+    // The batch it would have taken, with the times it would have had:
+    // nothing of the time that stood still is caught up.
+    EXPECT_EQ(stepper.steps, kFirstBatch) << standstill.what;
   }
 }
 

@@ -52,7 +52,7 @@ function fail(message) {
       const samples = new Int16Array(expected.buffer);
       const context = new OfflineAudioContext(1, samples.length, 48000);
       const tones = await Module.brimmelPage.startTones(context, context.destination);
-      ${JSON.stringify(messages)}.forEach((message) => tones.post(message));
+      ${JSON.stringify(messages)}.forEach((message) => tones.post([message]));
       await tones.report();
       const rendered = (await context.startRendering()).getChannelData(0);
       let differ = 0;

@@ -70,6 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  }(),
                                  0},
                       ScrollCase{"SomethingElseEntirely", fullRows(0, 24), logoRows(0, 23), 0},
+                      // A shift that finds a row gives way to a longer one
+                      // that finds 21.
+                      ScrollCase{"ALongerShiftFindsMore", fullRows(0, 24),
+                                 [] {
+                                   auto rows = fullRows(1, 1);
+                                   for (const std::string& row : fullRows(3, 21))
+                                     rows.push_back(row);
+                                   rows.push_back(std::string(60, '#'));
+                                   rows.push_back(std::string(60, '%'));
+                                   return rows;
+                                 }(),
+                                 2},
                       // Two short rows moved cost less to paint than the scroll.
                       ScrollCase{"LittleOnTheRows", {"", "ab", "cd"}, {"ab", "cd"}, 0},
                       // Row 25 is not part of what scrolls.

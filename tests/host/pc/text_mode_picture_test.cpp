@@ -220,6 +220,33 @@ TEST(ComposeChangedCells, RedrawsTheRowsThatLookDifferentToTheWholeNewPicture) {
       composeChangedCells(lastCell, kOn, pastTheEnd, kOn, embeddedGlyphFont(), pixels).none());
 }
 
+TEST(ComposeWithAPalette, TakesEveryColoursPixelFromThePaletteGiven) {
+  // Pixel values no colour of the PC's has, one for each colour number.
+  PixelPalette numbered{};
+  for (std::size_t colour = 0; colour < numbered.size(); ++colour)
+    numbered[colour] = 0xC0DE00u + static_cast<std::uint32_t>(colour);
+  const auto middleOf = [](const std::vector<std::uint32_t>& pixels, int row, int column) {
+    return pixels[((row - 1) * kCellHeight + 8) * kPictureWidth + (column - 1) * kCellWidth + 4];
+  };
+  ScreenImage image;
+  image.at(1, 1) = Cell{219, 0x1E};  // a full block: yellow on blue
+  image.at(1, 2) = Cell{' ', 0x1E};
+  std::vector<std::uint32_t> pixels(std::size_t{kPictureWidth} * kPictureHeight);
+  composePicture(image, embeddedGlyphFont(), kOn, pixels, numbered);
+  EXPECT_EQ(middleOf(pixels, 1, 1), numbered[14]);
+  EXPECT_EQ(middleOf(pixels, 1, 2), numbered[1]);
+
+  ScreenImage next = image;
+  next.at(3, 1) = Cell{219, 0x4A};  // light green on red
+  next.at(3, 2) = Cell{' ', 0x4A};
+  composeChangedCells(image, kOn, next, kOn, embeddedGlyphFont(), pixels, numbered);
+  EXPECT_EQ(middleOf(pixels, 3, 1), numbered[10]);
+  EXPECT_EQ(middleOf(pixels, 3, 2), numbered[4]);
+  std::vector<std::uint32_t> whole(pixels.size());
+  composePicture(next, embeddedGlyphFont(), kOn, whole, numbered);
+  EXPECT_TRUE(pixels == whole);
+}
+
 TEST(BlinkMatters, OnlyForAShownCursorOrABlinkingCell) {
   ScreenImage image;
   EXPECT_FALSE(blinkMatters(image));
