@@ -198,23 +198,36 @@ async function winningGame(page, heard) {
   return sound;
 }
 
+// The time of a line of PulseAudio's log, in its own seconds.
+const logTime = (line) => Number((line.match(/^\((\s*[\d.]+)\|/) || [])[1]);
+
 // PulseAudio's log: each underrun of a stream, by the seconds since that
-// stream began (checked with pacat: a pause in its samples gives one).
-function underruns(log) {
+// stream began (checked with pacat: a pause in its samples gives one), and
+// whether it came after `endedAt` (the log's time when the game had ended).
+function underruns(log, endedAt) {
   const lines = fs.readFileSync(log, 'utf8').split('\n');
   const found = [];
   found.streams = 0;
+  found.afterTheEnd = 0;
   let streamStart = null;
   for (const line of lines) {
-    const time = Number((line.match(/^\((\s*[\d.]+)\|/) || [])[1]);
+    const time = logTime(line);
     if (/Created input \d+ "/.test(line) || /protocol-native.c: .*Created playback stream/.test(line)) {
       streamStart = time;
       found.streams += 1;
     }
     // The server says so as each underrun ends, as the stream has samples again.
-    if (/end of underrun/.test(line)) found.push(time - (streamStart === null ? time : streamStart));
+    if (!/end of underrun/.test(line)) continue;
+    if (time > endedAt) found.afterTheEnd += 1;
+    else found.push(time - (streamStart === null ? time : streamStart));
   }
   return found;
+}
+
+// The time of the last line PulseAudio has logged so far.
+function logTimeNow(log) {
+  const times = fs.readFileSync(log, 'utf8').split('\n').map(logTime).filter((t) => !isNaN(t));
+  return times.length ? times[times.length - 1] : Infinity;
 }
 
 (async () => {
@@ -222,6 +235,7 @@ function underruns(log) {
   const pulse = await startPulseSink(log);
   const heard = listenToSink(pulse.env);
   let browser = null;
+  let endedAt = Infinity;
   try {
     let page;
     if (engine === 'chromium') {
@@ -235,6 +249,9 @@ function underruns(log) {
     await poll('the page ready', async () => (await diagnostics(page)).ready, 10000);
     await page.evaluate(NOON);
     const sound = await winningGame(page, heard);
+    // What the server logs from here on (the page's sound closing with the
+    // browser) is no longer the game's.
+    endedAt = logTimeNow(log);
     console.log(`whole winning game: ${sound.changes} tone changes, ${sound.late} late ` +
       `(by up to ${sound.worstLateSamples} frames)`);
   } finally {
@@ -242,10 +259,11 @@ function underruns(log) {
     await heard.stop();
     await pulse.stop();
   }
-  const all = underruns(log);
+  const all = underruns(log, endedAt);
   const late = all.filter((seconds) => seconds > 1);
-  console.log(`PulseAudio: ${all.streams} streams, ${all.length} underruns, ${late.length} ` +
-    `after their first second${late.length ? ` (at ${late.map((s) => s.toFixed(2)).join(', ')} s)` : ''}`);
+  console.log(`PulseAudio: ${all.streams} streams, ${all.length} underruns in the game, ${late.length} ` +
+    `after their first second${late.length ? ` (at ${late.map((s) => s.toFixed(2)).join(', ')} s)` : ''}; ` +
+    `${all.afterTheEnd} once the game had ended`);
   fs.rmSync(work, { recursive: true, force: true });
 })().catch((error) => {
   console.error('measure-web-sound:', error.message);

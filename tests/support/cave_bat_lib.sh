@@ -79,6 +79,10 @@ bat_on_the_left() {
     press_times $((59 - hero)) 6
     press 9 4 4 4 4 4 4 4 4 4 4 4 4
     cave_until 20 '[[ $hero == 47 ]]' || give_up "the hero did not swing at the bat at 60 and step away"
+    # The next bat may already fly from the first column: walking back, the
+    # hero could meet it on its way. It is the bat wanted; the next round
+    # takes it from where he stands.
+    [[ -n $bat ]] && ((bat < hero)) && continue
     press_times 37 4
     cave_until 20 '[[ $hero == 10 ]]' || give_up "the hero did not step back to column 10"
   done
