@@ -34,7 +34,7 @@ const ENGINES = {
   },
   webkit: {
     missing: () => (!webkitDriverPath() || !miniBrowserPath() ? 'WebKitWebDriver (webkit2gtk-driver)'
-      : !installed('Xvfb') ? 'Xvfb (xvfb)' : null),
+      : !installed('Xvfb') ? 'Xvfb (xvfb)' : !installed('dbus-daemon') ? 'dbus-daemon (dbus-daemon)' : null),
     launch: (env) => WebKit.launch(env),
   },
 };
