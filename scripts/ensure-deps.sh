@@ -70,8 +70,9 @@ if [ "${1:-}" = "--fuzz" ]; then
 fi
 
 # The browser's page and its tests: emscripten builds it, headless
-# Chromium, Firefox ESR and WebKit (WebKitWebDriver) play it, into a
-# PulseAudio null sink where the engine needs a sound server. Installed with
+# Chromium, Firefox ESR and WebKit (WebKitWebDriver, on a session bus of
+# its own) play it, into a PulseAudio null sink where the engine needs a
+# sound server. Installed with
 # the rest where they can be, one by one; where one cannot be, the build
 # goes on and the tests that need it say they are skipped.
 web_missing=()
@@ -79,6 +80,7 @@ command -v emcc >/dev/null 2>&1 || web_missing+=(emscripten)
 [ -x /usr/lib/chromium/chromium ] || web_missing+=(chromium)
 command -v firefox-esr >/dev/null 2>&1 || web_missing+=(firefox-esr)
 command -v WebKitWebDriver >/dev/null 2>&1 || web_missing+=(webkit2gtk-driver)
+command -v dbus-daemon >/dev/null 2>&1 || web_missing+=(dbus-daemon)
 command -v pulseaudio >/dev/null 2>&1 || web_missing+=(pulseaudio)
 
 [ ${#missing[@]} -eq 0 ] && [ ${#web_missing[@]} -eq 0 ] && exit 0

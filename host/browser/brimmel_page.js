@@ -21,8 +21,9 @@ var BrimmelPageLibrary = {
     var timers = BrimmelTimers;
     // A picture the program left for a frame timer shows as soon as it
     // stands suspended, where nothing of its own can change it before it
-    // would have settled: then the frame needs no task of its own. This
-    // runs once the WebAssembly has unwound, when it can be called again.
+    // would have settled: then the frame needs no task of its own. The timer
+    // dropped may be a blink phase's; the settled frame asks for it again.
+    // This runs once the WebAssembly has unwound, when it can be called again.
     var resumesMs = Math.min(untilMs >= 0 ? untilMs : Infinity, timers.stepDueMs);
     if (timers.frameDueMs !== Infinity && resumesMs >= performance.now() + BrimmelSettleMs) {
       // Taken from the timer, which is then never set.

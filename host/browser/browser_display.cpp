@@ -1,7 +1,5 @@
 #include "host/browser/browser_display.h"
 
-#include <emscripten.h>
-
 #include <chrono>
 
 #include "host/browser/page_bridge.h"
@@ -11,10 +9,6 @@
 
 namespace brimmel {
 namespace {
-
-std::chrono::nanoseconds sinceMs(double fromMs, double nowMs) {
-  return std::chrono::nanoseconds(static_cast<std::int64_t>((nowMs - fromMs) * 1e6));
-}
 
 // The colours as the canvas's RGBA bytes, opaque, in a word of
 // WebAssembly's little-endian memory: the picture is composed straight into
@@ -75,8 +69,10 @@ void BrowserDisplay::askForFrame(FramePacing::Clock::time_point now) {
 }
 
 void BrowserDisplay::drawSettledFrame() {
-  if (!pacing_.due()) return;
-  pacing_.redrawNow(FramePacing::Clock::now());
+  // The frame timer the page dropped may have been the next blink phase's,
+  // with no picture due: drawFrame asks for that phase again, or the cursor
+  // would stand still in whichever phase it was last drawn.
+  if (pacing_.due()) pacing_.redrawNow(FramePacing::Clock::now());
   drawFrame();
 }
 
@@ -88,11 +84,10 @@ void BrowserDisplay::drawFrame() {
     return;
   }
   pacing_.drawn();
-  const double nowMs = emscripten_get_now();
-  if (!drawnAny_) firstShownMs_ = nowMs;
+  if (!drawnAny_) firstShown_ = now;
+  const std::chrono::nanoseconds since = now - firstShown_;
   const bool blinking = blinkMatters(latest_);
-  const BlinkPhases phases =
-      blinking ? blinkPhasesAt(sinceMs(firstShownMs_, nowMs)) : BlinkPhases{};
+  const BlinkPhases phases = blinking ? blinkPhasesAt(since) : BlinkPhases{};
   if (!drawnAny_ || fresh_ || phases != shownPhases_) {
     ChangedRows changed;
     ChangedRows moved;
@@ -113,7 +108,6 @@ void BrowserDisplay::drawFrame() {
     fresh_ = false;
   }
   if (!blinking) return;
-  const std::chrono::nanoseconds since = sinceMs(firstShownMs_, nowMs);
   const double untilChangeMs =
       static_cast<double>((nextBlinkChangeAfter(since) - since).count()) / 1e6;
   brimmel_page_frame_after(untilChangeMs);

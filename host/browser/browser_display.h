@@ -24,8 +24,8 @@ class BrowserDisplay final : public Display {
   // The page's frame timer, asked for by show or a blink phase.
   void drawFrame();
   // The program waits, and nothing but the player can change the picture
-  // for a settling time: a picture still settling is drawn now, and its
-  // frame timer is no longer needed.
+  // for a settling time: in place of the frame timer the page dropped, a
+  // picture still settling is drawn now and the next blink phase asked for.
   void drawSettledFrame();
 
   // The program has ended: the last picture stays, with the cursor shown
@@ -51,8 +51,8 @@ class BrowserDisplay final : public Display {
   bool fresh_ = false;  // latest_ has not been drawn yet
   FramePacing pacing_;
   bool drawnAny_ = false;
-  ScreenImage shown_;        // what the canvas shows
-  double firstShownMs_ = 0;  // the blink phases count from here
+  ScreenImage shown_;                          // what the canvas shows
+  FramePacing::Clock::time_point firstShown_;  // the blink phases count from here
   BlinkPhases shownPhases_;
   int picturesDrawn_ = 0;
   // The canvas's RGBA bytes, a pixel to a word (kCanvasPalette).

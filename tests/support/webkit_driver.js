@@ -26,21 +26,40 @@ function webkitDriverPath() {
   return fs.existsSync('/usr/bin/WebKitWebDriver') ? '/usr/bin/WebKitWebDriver' : null;
 }
 
-// An X server of our own: { display, stop }.
-function startXvfb() {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+// A server of our own that writes, once ready, one line to its file
+// descriptor 3: { line, stop }.
+function startServer(command, args) {
+  const child = spawn(command, args, { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   const ended = new Promise((resolve) => child.on('exit', resolve));
   return withTimeout(new Promise((resolve, reject) => {
     let text = '';
     child.stdio[3].on('data', (chunk) => {
       text += chunk;
       if (text.includes('\n')) {
-        resolve({ display: `:${text.trim()}`, stop: async () => { child.kill('SIGTERM'); await ended; } });
+        resolve({ line: text.trim(), stop: async () => { child.kill('SIGTERM'); await ended; } });
       }
     });
     child.on('error', reject);
-  }), 20000, 'Xvfb');
+  }), 20000, command);
+}
+
+// An X server of our own: { display, stop }.
+async function startXvfb() {
+  const { line, stop } = await startServer('Xvfb',
+    ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp']);
+  return { display: `:${line}`, stop };
+}
+
+// A session bus of our own: { address, stop }. Without one, GLib in the
+// browser's processes finds the bus by spawning dbus-launch for the X
+// display, and the web process does so on the start key, where its audio
+// begins, passing GLib's setuid check twice instead of once: the check
+// the web process was seen to abort in on a busy machine ("getauxval ()
+// failed: Interrupted system call", a signal landing in it).
+async function startSessionBus() {
+  const { line, stop } = await startServer('dbus-daemon',
+    ['--session', '--nofork', '--nopidfile', '--print-address=3']);
+  return { address: line, stop };
 }
 
 function freePort() {
@@ -59,11 +78,13 @@ class WebKit {
   // their environment.
   static async launch(env = {}) {
     const xvfb = await startXvfb();
+    const bus = await startSessionBus().catch(async (error) => { await xvfb.stop(); throw error; });
     const port = await freePort();
     const child = spawn(webkitDriverPath(), [`--port=${port}`, '--host=127.0.0.1'], {
-      stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, ...env, DISPLAY: xvfb.display },
+      stdio: ['ignore', 'ignore', 'pipe'],
+      env: { ...process.env, ...env, DISPLAY: xvfb.display, DBUS_SESSION_BUS_ADDRESS: bus.address },
     });
-    const driver = withKeys(new WebKit(child, port, xvfb));
+    const driver = withKeys(new WebKit(child, port, [bus, xvfb]));
     await poll('WebKitWebDriver listening', () => driver.request('GET', '/status')
       .then(() => true, () => false), 20000, 100);
     const { sessionId } = await driver.request('POST', '/session', {
@@ -74,10 +95,11 @@ class WebKit {
     return driver;
   }
 
-  constructor(child, port, xvfb) {
+  // `servers` are stopped in turn once the driver has ended.
+  constructor(child, port, servers) {
     this.child = child;
     this.port = port;
-    this.xvfb = xvfb;
+    this.servers = servers;
     this.stderr = '';
     child.stderr.on('data', (chunk) => { this.stderr = (this.stderr + chunk).slice(-4000); });
     this.exited = new Promise((resolve) => child.on('exit', resolve));
@@ -101,7 +123,8 @@ class WebKit {
             return;
           }
           if (response.statusCode !== 200) {
-            reject(new Error(`${method} ${route}: ${value.error}: ${value.message}`));
+            reject(new Error(`${method} ${route}: ${value.error}: ${value.message}\n` +
+              `WebKitWebDriver and the browser last wrote:\n${this.stderr.slice(-1500)}`));
           } else {
             resolve(value);
           }
@@ -140,7 +163,7 @@ class WebKit {
     this.child.kill('SIGTERM');
     await withTimeout(this.exited, 10000, 'WebKitWebDriver ending')
       .catch(() => this.child.kill('SIGKILL'));
-    await this.xvfb.stop();
+    for (const server of this.servers) await server.stop();
   }
 }
 

@@ -3,7 +3,8 @@
 // playing into a PulseAudio null sink of its own; in Firefox also the whole
 // game and an early ending as a screen reader hears them through the live
 // regions (support/live_regions.js). Exits 77, saying why,
-// where the engine or what it needs is not installed.
+// where the engine or what it needs is not installed. A game the browser
+// itself broke off, in a way named below, is played once more.
 //   node engines_e2e.js firefox|webkit PAGE.html PICTURE_TEXT BROWSER_TITLE_PICTURE
 'use strict';
 
@@ -34,10 +35,31 @@ const ENGINES = {
   },
   webkit: {
     missing: () => (!webkitDriverPath() || !miniBrowserPath() ? 'WebKitWebDriver (webkit2gtk-driver)'
-      : !installed('Xvfb') ? 'Xvfb (xvfb)' : null),
+      : !installed('Xvfb') ? 'Xvfb (xvfb)' : !installed('dbus-daemon') ? 'dbus-daemon (dbus-daemon)' : null),
     launch: (env) => WebKit.launch(env),
+    // WebKitGTK's web process can abort in GLib's setuid check as the start
+    // key begins the page's audio, where a signal lands between GLib clearing
+    // errno and reading it: the browser's own fault, which its driver's
+    // output names. The game is then played once more from the start, in a
+    // new browser.
+    browserFault: /GLib-ERROR \*\*: [^\n]*getauxval \(\) failed/,
   },
 };
+
+// The games in a new browser of `chosen`, sounding into a sink of its own.
+async function play(chosen, work) {
+  const pulse = await startPulseSink();
+  let browser = null;
+  try {
+    browser = await chosen.launch(pulse.env);
+    await browser.navigate('file://' + pagePath);
+    await coreGame(browser, { pictureText, titlePicture, work });
+    if (chosen.heard) await chosen.heard(browser, 'file://' + pagePath);
+  } finally {
+    if (browser) await browser.close();
+    await pulse.stop();
+  }
+}
 
 function skip(why) {
   console.log(`skipped: ${why}`);
@@ -52,16 +74,14 @@ function skip(why) {
   if (!pulseaudioInstalled()) skip('PulseAudio (pulseaudio), for the sound, is not installed');
   if (!fs.existsSync(pagePath)) throw new Error(`${pagePath} was not built`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), `brimmel-${engine}-e2e-`));
-  const pulse = await startPulseSink();
-  let browser = null;
   try {
-    browser = await chosen.launch(pulse.env);
-    await browser.navigate('file://' + pagePath);
-    await coreGame(browser, { pictureText, titlePicture, work });
-    if (chosen.heard) await chosen.heard(browser, 'file://' + pagePath);
+    await play(chosen, work).catch(async (error) => {
+      const fault = chosen.browserFault && error.message.match(chosen.browserFault);
+      if (!fault) throw error;
+      console.log(`the browser failed of itself ("${fault[0]}"): the game again, in a new browser`);
+      await play(chosen, work);
+    });
   } finally {
-    if (browser) await browser.close();
-    await pulse.stop();
     fs.rmSync(work, { recursive: true, force: true });
   }
   console.log(`${engine}_e2e: passed`);
