@@ -31,11 +31,32 @@ var BrimmelLiveRegions = (function () {
     var polite = region('polite', 'status');
     var assertive = region('assertive', 'alert');
     var last = null;
+    // What is said within one task, by region, written as one change once
+    // the task is done: a second write before the browser has passed the
+    // first on would replace it unheard (the game can deliver two at once,
+    // as when an announcement's time runs out just as the next words come).
+    var waiting = null;
+
+    function say(element, text) {
+      if (!waiting) {
+        waiting = [];
+        setTimeout(writeWaiting, 0);
+      }
+      waiting.push({ element: element, text: text });
+    }
 
     // The same words as the region holds would change nothing and go
     // unread: a no-break space after them makes them new.
-    function say(element, text) {
-      element.textContent = element.textContent === text ? text + '\u00a0' : text;
+    function writeWaiting() {
+      var said = waiting;
+      waiting = null;
+      [polite, assertive].forEach(function (element) {
+        var texts = said.filter(function (s) { return s.element === element; })
+          .map(function (s) { return s.text; });
+        if (!texts.length) return;
+        var text = texts.join('\n');
+        element.textContent = element.textContent === text ? text + '\u00a0' : text;
+      });
     }
 
     return {

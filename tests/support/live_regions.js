@@ -224,6 +224,31 @@ async function screenReaderEnding({ page, records, hear }) {
   console.log('ok: an early ending goes to the assertive region, once');
 }
 
+// Two announcements in one task, as the game delivers one whose time ran
+// out together with the next words: both are heard, in one change of the
+// region. Written one after the other, the first would be replaced before
+// the browser passed it on (the observer, called once the task is done,
+// then sees the second text twice). Made on regions of their own, beside
+// the game's.
+async function twoAtOnceHeard({ page, records }) {
+  const count = (await records()).length;
+  await page.evaluate(`(() => {
+    const regions = BrimmelLiveRegions.attach(() => '');
+    regions.announce('The first words.', false);
+    regions.announce('The next words.', false);
+  })()`);
+  const heard = await poll('the two announcements', async () => {
+    const fresh = (await records()).slice(count);
+    return fresh.some((h) => h.text.includes('The next words.')) ? fresh : null;
+  }, 5000);
+  const both = heard.filter((h) => h.text.split('\n').includes('The first words.') &&
+    h.text.split('\n').includes('The next words.'));
+  if (heard.length !== 1 || both.length !== 1) {
+    fail(`two announcements at once were heard as ${JSON.stringify(heard)}`);
+  }
+  console.log('ok: two announcements at once are heard in one change');
+}
+
 // Chromium's accessibility tree on a listener's page: the polite live region,
 // and the game's screen as an application with the picture in it. An
 // application with a name and nothing in it is, to Orca, a control with
@@ -248,5 +273,5 @@ async function accessibilityTreeChecked({ page }) {
 
 module.exports = {
   chromiumListener, marionetteListener, screenReaderGame, screenReaderEnding,
-  accessibilityTreeChecked,
+  accessibilityTreeChecked, twoAtOnceHeard,
 };

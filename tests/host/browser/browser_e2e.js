@@ -27,7 +27,7 @@ const {
   startLine, screenReader, keysKeptAndTaken, pressAsTyped, coreGame,
 } = require('../../support/page_checks.js');
 const {
-  chromiumListener, screenReaderGame, screenReaderEnding, accessibilityTreeChecked,
+  chromiumListener, screenReaderGame, screenReaderEnding, accessibilityTreeChecked, twoAtOnceHeard,
 } = require('../../support/live_regions.js');
 
 const [pagePath, pictureText, titlePicture] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -562,6 +562,7 @@ async function heardInTab(browser, check) {
       await accessibilityTreeChecked(heard);
     });
     await heardInTab(browser, screenReaderEnding);
+    await heardInTab(browser, twoAtOnceHeard);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
